@@ -1,0 +1,31 @@
+// Adds up the suites' results into the one closing line "N passed, N failed".
+import { readFileSync, existsSync } from "node:fs";
+import { join } from "node:path";
+
+const dir = process.argv[2];
+let passed = 0;
+let failed = 0;
+const missing = [];
+
+const ctestLog = join(dir, "native.log");
+if (existsSync(ctestLog)) {
+  const m = readFileSync(ctestLog, "utf8").match(/tests passed, (\d+) tests? failed out of (\d+)/);
+  if (m) {
+    failed += Number(m[1]);
+    passed += Number(m[2]) - Number(m[1]);
+  } else missing.push("native");
+} else missing.push("native");
+
+for (const ws of ["web", "server", "e2e"]) {
+  const file = join(dir, `${ws}.json`);
+  if (!existsSync(file)) { missing.push(ws); continue; }
+  const r = JSON.parse(readFileSync(file, "utf8"));
+  passed += r.numPassedTests;
+  failed += r.numFailedTests;
+  // A test file that failed to load counts as a failure of its own.
+  failed += (r.testResults ?? []).filter((f) => f.status === "failed" && f.assertionResults.length === 0).length;
+}
+
+if (missing.length) console.error(`suites without results: ${missing.join(", ")}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 || missing.length > 0 ? 1 : 0);
