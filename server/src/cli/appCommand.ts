@@ -1,0 +1,43 @@
+// `sorvanta app`: opens the vault, loads the index, listens on 127.0.0.1 and announces the address.
+import { realpathSync } from "node:fs";
+import { createContext } from "../context";
+import { watchVault } from "../events/vaultWatcher";
+import { removeStaleIndexLock } from "../git/staleIndexLock";
+import { createApp } from "../http/createApp";
+import { initVault } from "../vault/initVault";
+import { vaultLocation } from "../vault/paths";
+import { sweepTempFiles } from "../vault/sweepTempFiles";
+import { badRequest } from "../errors";
+import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
+
+export async function appCommand(args: ParsedArgs): Promise<void> {
+  onlyFlags(args, ["port", "vault"]);
+  const portText = flag(args, "port") ?? "0";
+  const port = Number(portText);
+  if (!/^\d+$/.test(portText) || port > 65535) throw badRequest("invalid port", "--port takes a number from 0 to 65535 (0 picks a free port).");
+  const vaultDir = vaultLocation(flag(args, "vault"));
+  await initVault(vaultDir);
+  const vault = realpathSync(vaultDir);
+  const delay = Number(process.env.SORVANTA_COMMIT_DELAY_MS ?? "1500");
+  const ctx = createContext(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
+  await removeStaleIndexLock(vault);
+  await Promise.all([ctx.index.load(), sweepTempFiles(vault)]);
+  const app = await createApp(ctx);
+  await app.listen({ host: "127.0.0.1", port });
+  const address = app.server.address();
+  ctx.port = typeof address === "object" && address ? address.port : port;
+  process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.port}/` })}\n`);
+  ctx.log(`vault ${vault}`);
+  const watcher = watchVault(ctx);
+  // Whatever a previous run wrote but could not commit (it was killed) is committed now.
+  void watcher.ready.then(() => ctx.git.scheduleCommit([]));
+  void ctx.git.refreshSync();
+  const stop = async () => {
+    await watcher.close();
+    await app.close();
+    await ctx.git.flush();
+    process.exit(0);
+  };
+  process.once("SIGTERM", () => void stop());
+  process.once("SIGINT", () => void stop());
+}

@@ -1,0 +1,24 @@
+export const HELP = `Sorvanta — a vault of short notes shared by you and your agents.
+
+Usage:
+  sorvanta app --port N [--vault DIR]
+      Start the local server on 127.0.0.1:N (0 picks a free port). Prints one line
+      {"url":"http://127.0.0.1:PORT/"} once it listens.
+
+  sorvanta log "text" [--project P] [--symbol S] [--by AGENT] [--link NOTE_ID]
+      Append a line to today's journal. Without --symbol one is picked from the words.
+
+  sorvanta note add --type T --title TITLE --conclusion TEXT [--point TEXT]...
+                    [--project P] [--by AGENT] [--tags a,b] [--commit SHA]
+                    [--cue QUESTION] [--supersedes NOTE_ID]
+      Write a note (types: decision bug experiment paper idea til todo log; title ≤60,
+      conclusion ≤120 characters, at most 5 points; project "library" for cross-project).
+
+  sorvanta propose edit PATH (--file FILE | --content TEXT) --reason TEXT [--by AGENT]
+  sorvanta propose delete PATH --reason TEXT [--by AGENT]
+      Propose changing or deleting a vault document; it waits for the user's approval
+      on the Today page. --file - reads the new content from standard input.
+
+Every command takes --vault DIR (else $SORVANTA_VAULT, else ~/Sorvanta) and works whether
+the app runs or not.
+`;

@@ -1,0 +1,157 @@
+// One queue for all git work on the vault. Writes are committed in the background after a short
+// quiet spell; an agent's writes become their own commit with the agent as author.
+import { runGit, hasGitIdentity, identityArgs, GitError } from "./runGit";
+import { removeStaleIndexLock } from "./staleIndexLock";
+
+export interface SyncState {
+  remoteUrl: string;
+  branch: string;
+  ahead: number;
+  behind: number;
+  conflicts: string[];
+  recentCommits: Array<{ hash: string; subject: string; author: string }>;
+}
+
+export const HUMAN = "human";
+
+/** Author flag for an agent's commit. */
+export function agentAuthor(agent: string): string {
+  const name = agent.replace(/[<>\n]/g, "").trim() || "agent";
+  return `${name} <${name.replace(/[^A-Za-z0-9._-]/g, "-")}@agents.sorvanta.local>`;
+}
+
+function splitZ(out: string): string[] {
+  return out.split("\0").filter(Boolean);
+}
+
+export class GitQueue {
+  private chain: Promise<unknown> = Promise.resolve();
+  private pending = new Map<string, Set<string>>();
+  private timer: NodeJS.Timeout | null = null;
+  private identity: boolean | null = null;
+  private sync: SyncState = { remoteUrl: "", branch: "main", ahead: 0, behind: 0, conflicts: [], recentCommits: [] };
+  private syncListeners = new Set<() => void>();
+  private firstSync: Promise<void> | null = null;
+
+  constructor(
+    readonly vault: string,
+    private readonly opts: { delayMs: number; log: (msg: string) => void },
+  ) {}
+
+  /** Runs `fn` after every git task queued before it; the single entrance for git work. */
+  run<T>(fn: () => Promise<T>): Promise<T> {
+    const next = this.chain.then(fn, fn);
+    this.chain = next.catch(() => undefined);
+    return next;
+  }
+
+  /** Runs git in the vault (inside a queued task), clearing a left-over index.lock first. */
+  async git(args: string[], allowFail = false): Promise<string> {
+    if (this.identity === null) this.identity = await hasGitIdentity(this.vault);
+    await removeStaleIndexLock(this.vault);
+    return runGit(this.vault, [...identityArgs(this.identity), ...args], { allowFail });
+  }
+
+  /** Commits `paths` after the quiet spell; `author` is an agent's name, or absent for the user. */
+  scheduleCommit(paths: string[], author: string = HUMAN): void {
+    const set = this.pending.get(author) ?? new Set<string>();
+    for (const p of paths) set.add(p);
+    this.pending.set(author, set);
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      void this.flush();
+    }, this.opts.delayMs);
+    this.timer.unref?.();
+  }
+
+  /** Commits everything scheduled so far, now. */
+  flush(): Promise<void> {
+    if (this.timer) {
+      clearTimeout(this.timer);
+      this.timer = null;
+    }
+    const batch = this.pending;
+    this.pending = new Map();
+    return this.run(async () => {
+      try {
+        for (const [author, paths] of batch) {
+          if (author === HUMAN) continue;
+          await this.commitPaths([...paths], `${author}: vault update`, agentAuthor(author));
+        }
+        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll("Vault update");
+        await this.refreshSyncNow();
+      } catch (err) {
+        this.opts.log(`git: ${(err as Error).message}`);
+      }
+    });
+  }
+
+  private async commitPaths(paths: string[], message: string, author: string): Promise<void> {
+    // Only paths git sees as changed: a path that never existed would stop `git add`.
+    const status = splitZ(await this.git(["status", "--porcelain", "-z", "--no-renames", "--untracked-files=all", "--", ...paths]));
+    const changed = status.map((s) => s.slice(3)).filter((p) => p && !p.startsWith(" "));
+    if (changed.length === 0) return;
+    await this.git(["add", "-A", "--", ...changed]);
+    if (!(await this.git(["diff", "--cached", "--name-only", "-z"]))) return;
+    await this.git(["commit", "-q", "--no-verify", "-m", message, `--author=${author}`]);
+  }
+
+  private async commitAll(message: string): Promise<void> {
+    await this.git(["add", "-A"]);
+    const staged = await this.git(["diff", "--cached", "--name-only", "-z"]);
+    if (!staged) return;
+    await this.git(["commit", "-q", "--no-verify", "-m", message]);
+  }
+
+  /** The last known sync state; refreshed after every commit and by `refreshSync`. */
+  syncState(): SyncState {
+    return this.sync;
+  }
+
+  onSyncChange(listener: () => void): () => void {
+    this.syncListeners.add(listener);
+    return () => this.syncListeners.delete(listener);
+  }
+
+  refreshSync(): Promise<void> {
+    const done = this.run(() => this.refreshSyncNow());
+    this.firstSync ??= done;
+    return done;
+  }
+
+  /** Resolves once the sync state has been read at least once. */
+  syncReady(): Promise<void> {
+    return (this.firstSync ??= this.refreshSync());
+  }
+
+  private async refreshSyncNow(): Promise<void> {
+    try {
+      const remoteUrl = (await this.git(["remote", "get-url", "origin"], true)).trim();
+      const branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
+      let ahead = 0;
+      let behind = 0;
+      const counts = (await this.git(["rev-list", "--left-right", "--count", "HEAD...@{upstream}"], true)).trim();
+      const m = /^(\d+)\s+(\d+)$/.exec(counts);
+      if (m) {
+        ahead = Number(m[1]);
+        behind = Number(m[2]);
+      }
+      const conflicts = splitZ(await this.git(["diff", "--name-only", "--diff-filter=U", "-z"], true));
+      const log = await this.git(["log", "-10", "--format=%h%x1f%s%x1f%an%x1e"], true);
+      const recentCommits = log
+        .split("\x1e")
+        .map((r) => r.trim())
+        .filter(Boolean)
+        .map((r) => {
+          const [hash, subject, author] = r.split("\x1f");
+          return { hash, subject, author };
+        });
+      this.sync = { remoteUrl, branch, ahead, behind, conflicts, recentCommits };
+      for (const l of this.syncListeners) l();
+    } catch (err) {
+      if (!(err instanceof GitError)) throw err;
+      this.opts.log(`git: ${err.message}`);
+    }
+  }
+}

@@ -1,0 +1,38 @@
+// Builds the fastify app: safety checks, JSON conventions, the web UI and every route module.
+import Fastify, { type FastifyInstance } from "fastify";
+import type { ServerContext } from "../context";
+import { ApiError } from "../errors";
+import { errorHandler } from "./errorReply";
+import { features } from "./features";
+import { requestGuard } from "./requestGuard";
+import { findWebDir, registerWebAssets } from "./webAssets";
+
+/** Default body limit; a route that takes larger bodies (pasted images) sets its own `bodyLimit`. */
+export const BODY_LIMIT = 1024 * 1024;
+
+export async function createApp(ctx: ServerContext, webDir: string | null = findWebDir()): Promise<FastifyInstance> {
+  const app = Fastify({ logger: false, bodyLimit: BODY_LIMIT, routerOptions: { maxParamLength: 500 } });
+  app.addHook("onRequest", requestGuard(ctx));
+  app.setErrorHandler(errorHandler(ctx.log));
+  app.setNotFoundHandler((req, reply) => {
+    void reply.code(404).send({ error: "unknown call", hint: `There is no ${req.method} ${req.url.split("?")[0]}.` });
+  });
+  // Our client always sends Content-Type: application/json, also on calls without a body.
+  app.removeContentTypeParser("application/json");
+  app.addContentTypeParser("application/json", { parseAs: "string" }, (_req, body, done) => {
+    const text = String(body);
+    if (text.trim() === "") return done(null, {});
+    try {
+      const value = JSON.parse(text) as unknown;
+      if (!value || typeof value !== "object" || Array.isArray(value)) {
+        return done(new ApiError(400, "invalid body", "The request body must be a JSON object."), undefined);
+      }
+      done(null, value);
+    } catch {
+      done(new ApiError(400, "invalid JSON", "The request body is not valid JSON."), undefined);
+    }
+  });
+  registerWebAssets(app, webDir);
+  for (const register of features) await register(app, ctx);
+  return app;
+}

@@ -1,0 +1,22 @@
+import type { FastifyInstance } from "fastify";
+import type { ServerContext } from "../../context";
+import { addJournalLine, deleteJournalLine } from "../../journal/journalService";
+
+interface JournalBody {
+  text?: unknown;
+  symbol?: unknown;
+  project?: unknown;
+  date?: unknown;
+  raw?: unknown;
+}
+
+export function journalRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  app.post<{ Body: JournalBody }>("/api/journal", async (req, reply) => {
+    const entry = await addJournalLine(ctx, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
+    return reply.code(201).send({ ok: true, entry });
+  });
+  app.delete<{ Body: JournalBody }>("/api/journal", async (req) => {
+    await deleteJournalLine(ctx, req.body?.date, req.body?.raw);
+    return { ok: true };
+  });
+}

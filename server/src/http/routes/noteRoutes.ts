@@ -1,0 +1,44 @@
+import type { FastifyInstance } from "fastify";
+import type { ServerContext } from "../../context";
+import { compressNote, createNote, deleteNote, requireNote, setReviewed, type NoteInput } from "../../notes/noteService";
+import { noteSummary } from "../../projects/projectService";
+
+export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  app.get<{ Params: { id: string } }>("/api/notes/:id", async (req) => {
+    const note = requireNote(ctx, req.params.id);
+    const answer: Record<string, unknown> = {
+      ...noteSummary(note),
+      file: note.relPath,
+      bullets: note.bullets,
+      cue: note.cue ?? "",
+      supersedes: note.supersedes ?? null,
+      commit: note.commit ?? null,
+      archived: note.archived,
+      hash: note.hash,
+    };
+    // Other modules add their fields here (related notes, link previews, …).
+    for (const enrich of ctx.noteEnrichers) Object.assign(answer, await enrich(note, ctx));
+    return answer;
+  });
+
+  app.post<{ Body: NoteInput }>("/api/notes", async (req, reply) => {
+    // Notes made in the UI are the user's own, whatever the body claims.
+    const created = await createNote(ctx, { ...req.body, by: undefined });
+    return reply.code(201).send(created);
+  });
+
+  app.patch<{ Params: { id: string }; Body: { reviewed?: unknown } }>("/api/notes/:id", async (req) => {
+    await setReviewed(ctx, req.params.id, req.body?.reviewed);
+    return { ok: true };
+  });
+
+  app.delete<{ Params: { id: string } }>("/api/notes/:id", async (req) => {
+    const trashPath = await deleteNote(ctx, req.params.id);
+    return { ok: true, trashPath };
+  });
+
+  app.post<{ Params: { id: string } }>("/api/notes/:id/compress", async (req) => {
+    await compressNote(ctx, req.params.id);
+    return { ok: true };
+  });
+}

@@ -1,0 +1,253 @@
+// The in-memory picture of the vault: notes, journal lines, projects and pending proposals.
+// Loaded once at start by walking only the folders the layout defines, then kept current file by
+// file (by the server's own writes and by the watcher), so no request reads the whole vault.
+import { closeSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { parseNote, type ParsedNote } from "../notes/noteDocument";
+import { parseJournal, type JournalEntry } from "../journal/journalLine";
+import { parseProposal, type Proposal } from "../proposals/proposal";
+import { sha256 } from "../vault/atomic";
+import { classifyVaultPath } from "./vaultPaths";
+
+export interface IndexedNote extends ParsedNote {
+  relPath: string;
+  /** Project folder it lives in ("library" for the library); wins over the front matter's. */
+  project: string;
+  archived: boolean;
+  hash: string;
+  mtimeMs: number;
+  size: number;
+  /** `updated` (else `created`) as epoch milliseconds; NaN when unreadable. */
+  updatedMs: number;
+}
+
+export interface ProjectInfo {
+  name: string;
+  /** Modification time of _index.md (0 when missing). */
+  indexMtimeMs: number;
+  /** The index document's text, kept for the project home's header. */
+  indexContent: string | null;
+}
+
+export type IndexChange =
+  | { kind: "note"; relPath: string; note: IndexedNote | null; previous: IndexedNote | null }
+  | { kind: "journal"; relPath: string; date: string; entries: JournalEntry[] }
+  | { kind: "project"; name: string; info: ProjectInfo | null }
+  | { kind: "proposal"; id: string; proposal: Proposal | null };
+
+export type IndexListener = (change: IndexChange) => void;
+
+async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtimeMs: number } | null> {
+  try {
+    const [buf, st] = await Promise.all([fs.readFile(abs), fs.stat(abs)]);
+    return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
+  } catch {
+    return null;
+  }
+}
+
+export class VaultIndex {
+  private notesByPath = new Map<string, IndexedNote>();
+  private pathById = new Map<string, string>();
+  private journalByDay = new Map<string, JournalEntry[]>();
+  private projectsByName = new Map<string, ProjectInfo>();
+  private proposalsById = new Map<string, Proposal>();
+  private listeners = new Set<IndexListener>();
+  private inFlight = new Map<string, Promise<void>>();
+
+  constructor(readonly root: string) {}
+
+  /** Reads every note, journal, project index and proposal once. */
+  async load(): Promise<void> {
+    const list = (rel: string) => {
+      try {
+        return readdirSync(join(this.root, rel));
+      } catch {
+        return [];
+      }
+    };
+    const notes: string[] = [];
+    const others: string[] = [];
+    for (const p of list("projects")) {
+      if (!statSync(join(this.root, "projects", p), { throwIfNoEntry: false })?.isDirectory()) continue;
+      this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
+      others.push(`projects/${p}/_index.md`);
+      for (const f of list(`projects/${p}/notes`)) notes.push(`projects/${p}/notes/${f}`);
+    }
+    for (const f of list("library/notes")) notes.push(`library/notes/${f}`);
+    for (const p of list("archive")) for (const f of list(`archive/${p}/notes`)) notes.push(`archive/${p}/notes/${f}`);
+    for (const y of list("journal")) for (const f of list(`journal/${y}`)) others.push(`journal/${y}/${f}`);
+    for (const f of list(".sorvanta/proposals")) others.push(`.sorvanta/proposals/${f}`);
+    // Synchronous reads: for thousands of small files they beat the thread pool by far.
+    for (const rel of notes) {
+      const what = classifyVaultPath(rel);
+      if (what.kind !== "note") continue;
+      const abs = join(this.root, rel);
+      let buf: Buffer;
+      let mtimeMs: number;
+      try {
+        const fd = openSync(abs, "r");
+        try {
+          const st = fstatSync(fd);
+          if (!st.isFile()) continue;
+          mtimeMs = st.mtimeMs;
+          buf = readFileSync(fd);
+        } finally {
+          closeSync(fd);
+        }
+      } catch {
+        continue; // gone since the listing
+      }
+      this.storeNote(rel, what.project, what.archived, buf, mtimeMs);
+    }
+    for (const rel of others) await this.readInto(rel, false);
+  }
+
+  private storeNote(rel: string, project: string, archived: boolean, buf: Buffer, mtimeMs: number): IndexedNote | null {
+    const parsed = parseNote(buf.toString("utf8"));
+    if (!parsed) return null;
+    const note: IndexedNote = {
+      ...parsed,
+      relPath: rel,
+      project,
+      archived,
+      hash: sha256(buf),
+      mtimeMs,
+      size: buf.length,
+      updatedMs: Date.parse(parsed.updated || parsed.created),
+    };
+    this.putNote(rel, note);
+    return note;
+  }
+
+  private putNote(rel: string, note: IndexedNote): void {
+    this.notesByPath.set(rel, note);
+    // A live note wins an id clash over an archived copy.
+    const holder = this.pathById.get(note.id);
+    if (!holder || !this.notesByPath.has(holder) || this.notesByPath.get(holder)?.archived) this.pathById.set(note.id, rel);
+  }
+
+  /** Re-reads one vault file (or notes its removal) and tells the subscribers. */
+  async refreshFile(rel: string): Promise<void> {
+    // One read at a time per file, so an older read never lands after a newer one.
+    const prev = this.inFlight.get(rel) ?? Promise.resolve();
+    this.version++;
+    const next = prev.then(() => this.readInto(rel, true));
+    this.inFlight.set(rel, next);
+    try {
+      await next;
+    } finally {
+      this.version++;
+      if (this.inFlight.get(rel) === next) this.inFlight.delete(rel);
+    }
+  }
+
+  /** A project folder appeared or went away. */
+  refreshProjectFolder(name: string, exists: boolean): void {
+    if (exists && !this.projectsByName.has(name)) {
+      const info = { name, indexMtimeMs: 0, indexContent: null };
+      this.projectsByName.set(name, info);
+      this.emit({ kind: "project", name, info });
+    } else if (!exists && this.projectsByName.delete(name)) {
+      this.emit({ kind: "project", name, info: null });
+    }
+  }
+
+  private async readInto(rel: string, notify: boolean): Promise<void> {
+    const what = classifyVaultPath(rel);
+    if (what.kind === "other") return;
+    const file = await readText(join(this.root, rel));
+    switch (what.kind) {
+      case "note": {
+        const previous = this.notesByPath.get(rel) ?? null;
+        if (previous && this.pathById.get(previous.id) === rel) this.pathById.delete(previous.id);
+        this.notesByPath.delete(rel);
+        const note = file ? this.storeNote(rel, what.project, what.archived, file.buf, file.mtimeMs) : null;
+        if (notify && (note || previous)) this.emit({ kind: "note", relPath: rel, note, previous });
+        return;
+      }
+      case "journal": {
+        const entries = file ? parseJournal(file.text, what.date) : [];
+        if (file) this.journalByDay.set(what.date, entries);
+        else this.journalByDay.delete(what.date);
+        if (notify) this.emit({ kind: "journal", relPath: rel, date: what.date, entries });
+        return;
+      }
+      case "projectIndex": {
+        if (!file && !this.projectsByName.has(what.project)) return;
+        const info: ProjectInfo = { name: what.project, indexMtimeMs: file?.mtimeMs ?? 0, indexContent: file?.text ?? null };
+        this.projectsByName.set(what.project, info);
+        if (notify) this.emit({ kind: "project", name: what.project, info });
+        return;
+      }
+      case "proposal": {
+        const proposal = file ? parseProposal(file.text) : null;
+        if (proposal && proposal.id === what.id) this.proposalsById.set(what.id, proposal);
+        else this.proposalsById.delete(what.id);
+        if (notify) this.emit({ kind: "proposal", id: what.id, proposal });
+        return;
+      }
+    }
+  }
+
+  /** Grows with every change; lets readers keep results computed from an unchanged index. */
+  version = 0;
+
+  private emit(change: IndexChange): void {
+    this.version++;
+    for (const l of this.listeners) {
+      try {
+        l(change);
+      } catch {
+        // One subscriber's fault must not stop the others or the writer.
+      }
+    }
+  }
+
+  /** Calls `listener` after every change of the index; returns the unsubscribe function. */
+  subscribe(listener: IndexListener): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  getNote(id: string): IndexedNote | undefined {
+    const rel = this.pathById.get(id);
+    return rel ? this.notesByPath.get(rel) : undefined;
+  }
+
+  getNoteByPath(rel: string): IndexedNote | undefined {
+    return this.notesByPath.get(rel);
+  }
+
+  /** Every indexed note, archived ones included (check `archived`). */
+  listNotes(): IndexedNote[] {
+    return [...this.notesByPath.values()];
+  }
+
+  journalDay(date: string): JournalEntry[] {
+    return this.journalByDay.get(date) ?? [];
+  }
+
+  /** Days that have a journal file, oldest first. */
+  journalDays(): string[] {
+    return [...this.journalByDay.keys()].sort();
+  }
+
+  /** Live projects: `inbox` first, then by name. */
+  projects(): string[] {
+    const names = [...this.projectsByName.keys()].filter((n) => n !== "library");
+    return names.sort((a, b) => (a === "inbox" ? -1 : b === "inbox" ? 1 : a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : a < b ? -1 : 1));
+  }
+
+  project(name: string): ProjectInfo | undefined {
+    return this.projectsByName.get(name);
+  }
+
+  proposals(): Proposal[] {
+    return [...this.proposalsById.values()].sort((a, b) => (a.created < b.created ? -1 : a.created > b.created ? 1 : 0));
+  }
+
+  proposal(id: string): Proposal | undefined {
+    return this.proposalsById.get(id);
+  }
+}

@@ -1,0 +1,12 @@
+// Registers search, timeline and the Today review actions (compress, confirm fresh).
+import type { FastifyInstance } from 'fastify';
+import type { ServerContext } from '../context';
+import { reviewRoutes } from '../review/reviewRoutes';
+import { timelineRoutes } from '../timeline/timelineRoutes';
+import { searchRoutes } from './searchRoutes';
+
+export function dailyPagesRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  searchRoutes(app, ctx);
+  timelineRoutes(app, ctx);
+  reviewRoutes(app, ctx);
+}

@@ -1,0 +1,20 @@
+// GET /api/search?q=…&project=…&type=…&agent=…&commit=… — the search page's results.
+import type { FastifyInstance } from 'fastify';
+import type { ServerContext } from '../context';
+import { textParam } from './queryParams';
+import type { SearchHit } from './types';
+import { attachSearchIndex, searchIndexReady } from './vaultSearchIndex';
+
+export function searchRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  attachSearchIndex(ctx);
+  app.get('/api/search', async (req): Promise<SearchHit[]> => {
+    const q = textParam(req.query, 'q', 1000);
+    const filters = {
+      project: textParam(req.query, 'project'),
+      type: textParam(req.query, 'type'),
+      agent: textParam(req.query, 'agent'),
+      commit: textParam(req.query, 'commit'),
+    };
+    return (await searchIndexReady(ctx)).search(q, filters);
+  });
+}

@@ -1,0 +1,91 @@
+// The Today record: what needs the user's attention today, computed from the in-memory index.
+import type { ServerContext } from "../context";
+import { noteSummary } from "../projects/projectService";
+import { addDays, daysBetween, localDay } from "../vault/clock";
+import { docFreshness } from "./freshness";
+import type { IndexedNote } from "../index/vaultIndex";
+
+/** Projects quiet for this many days or more are offered for archiving. */
+export const ARCHIVE_AFTER_DAYS = 60;
+const LIST_LIMIT = 50;
+
+const newestFirst = (a: { created: string; id: string }, b: { created: string; id: string }) =>
+  a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1;
+
+export function proposalsForUi(ctx: ServerContext) {
+  return ctx.index.proposals().map((p) => ({ id: p.id, summary: p.summary, author: p.author, kind: p.kind, path: p.path, reason: p.reason, created: p.created }));
+}
+
+function lastActivityByProject(ctx: ServerContext, live: IndexedNote[]): Map<string, string> {
+  const last = new Map<string, string>();
+  const bump = (project: string, day: string) => {
+    if (!day) return;
+    const prev = last.get(project);
+    if (!prev || day > prev) last.set(project, day);
+  };
+  for (const name of ctx.index.projects()) {
+    const info = ctx.index.project(name);
+    if (info?.indexMtimeMs) bump(name, localDay(new Date(info.indexMtimeMs)));
+  }
+  for (const n of live) bump(n.project, (n.updated || n.created).slice(0, 10));
+  // Newest days first: a project's latest line is found without reading older days for it.
+  const days = ctx.index.journalDays();
+  const open = new Set(ctx.index.projects());
+  for (let i = days.length - 1; i >= 0 && open.size > 0; i--) {
+    for (const e of ctx.index.journalDay(days[i])) {
+      if (open.delete(e.project)) bump(e.project, days[i]);
+    }
+  }
+  return last;
+}
+
+async function computeToday(ctx: ServerContext, now: Date) {
+  const date = localDay(now);
+  const weekStart = addDays(date, -6);
+  const live: IndexedNote[] = [];
+  const agentToday: IndexedNote[] = [];
+  const todos: IndexedNote[] = [];
+  const recent: IndexedNote[] = [];
+  for (const n of ctx.index.listNotes()) {
+    if (n.archived) continue;
+    live.push(n);
+    const day = n.created.slice(0, 10);
+    if (day === date && n.by !== "human" && n.reviewed !== true) agentToday.push(n);
+    if (n.type === "todo" && n.status !== "done" && n.status !== "superseded") todos.push(n);
+    if (day >= weekStart && n.status !== "superseded") recent.push(n);
+  }
+  const activity = lastActivityByProject(ctx, live);
+  const archiveCandidates = ctx.index
+    .projects()
+    .filter((p) => p !== "inbox")
+    .map((project) => ({ project, inactiveDays: daysBetween(activity.get(project) ?? date, date) }))
+    .filter((c) => c.inactiveDays >= ARCHIVE_AFTER_DAYS)
+    .sort((a, b) => b.inactiveDays - a.inactiveDays);
+  return {
+    date,
+    journals: ctx.index.journalDay(date),
+    proposals: proposalsForUi(ctx),
+    todayAgentNotes: agentToday.sort(newestFirst).map(noteSummary),
+    weekly: {
+      openTodos: todos.sort(newestFirst).slice(0, LIST_LIMIT).map(noteSummary),
+      recentNotes: recent.sort(newestFirst).slice(0, LIST_LIMIT).map(noteSummary),
+    },
+    archiveCandidates,
+    docFreshness: await docFreshness(ctx, now),
+  };
+}
+
+let memo: { key: string; value: Promise<Awaited<ReturnType<typeof computeToday>>> } | null = null;
+
+/** The Today record; computed again only after the vault changed or the minute turned. */
+export function buildToday(ctx: ServerContext, now = new Date()) {
+  const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
+  if (memo?.key !== key) {
+    const value = computeToday(ctx, now);
+    memo = { key, value };
+    value.catch(() => {
+      if (memo?.value === value) memo = null;
+    });
+  }
+  return memo.value;
+}

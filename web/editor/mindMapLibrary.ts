@@ -1,0 +1,59 @@
+// The narrow slice of the mind-map library the canvas uses, loaded on demand so the first
+// page never carries it. Plug-ins are registered once per page, before the first editor.
+import type { MindNode, MindNodeData } from "./mindNode";
+
+export interface MapNode {
+  isRoot: boolean;
+  nodeData: { data: MindNodeData; children: unknown[] };
+  getData(key: string): unknown;
+}
+
+export interface MindMapInstance {
+  el: HTMLElement | null;
+  opt: { createNewNodeBehavior: string; [option: string]: unknown };
+  renderer: {
+    root: MapNode | null;
+    activeNodeList: MapNode[];
+    findNodeByUid(uid: string): MapNode | null | undefined;
+  };
+  view: { fit(): void };
+  doExport?: unknown;
+  demonstrate?: { _enter(): void; prev(): void; next(): void; exit(): void; isInDemonstrate: boolean };
+  on(event: string, handler: (...args: never[]) => void): void;
+  execCommand(name: string, ...args: unknown[]): void;
+  setData(data: MindNode): void;
+  setLayout(layout: string): void;
+  getLayout(): string;
+  setMode(mode: "readonly" | "edit"): void;
+  render(callback?: () => void): void;
+  reRender(callback?: () => void): void;
+  resize(): void;
+  getData(withConfig?: false): MindNode;
+  export(type: string, isDownload: boolean, name: string): Promise<string | null | undefined>;
+  destroy(): void;
+}
+
+export type MindMapOptions = Record<string, unknown> & { el: HTMLElement; data: MindNode };
+export type MindMapConstructor = new (options: MindMapOptions) => MindMapInstance;
+
+let library: Promise<MindMapConstructor> | null = null;
+
+export function loadMindMapLibrary(): Promise<MindMapConstructor> {
+  library ??= Promise.all([
+    import("simple-mind-map"),
+    import("simple-mind-map/src/plugins/Drag.js"),
+    import("simple-mind-map/src/plugins/Select.js"),
+    import("simple-mind-map/src/plugins/KeyboardNavigation.js"),
+    import("simple-mind-map/src/plugins/Export.js"),
+    import("simple-mind-map/src/plugins/Demonstrate.js"),
+  ]).then(([core, drag, select, keyboardNavigation, doExport, demonstrate]) => {
+    const MindMap = core.default as unknown as MindMapConstructor & {
+      usePlugin(plugin: unknown): unknown;
+    };
+    for (const plugin of [drag, select, keyboardNavigation, doExport, demonstrate]) {
+      MindMap.usePlugin(plugin.default);
+    }
+    return MindMap;
+  });
+  return library;
+}

@@ -1,0 +1,275 @@
+// One open document: its record, loads (plain and after outside changes), and every save.
+// Answers for a document the view has since left are never applied to the new one.
+import { useCallback, useEffect, useRef, useState } from "react";
+import { fetchDocument, fetchNote, putText, putTree, putViewState } from "./documentApi";
+import type { DocLint, DocumentRecord, LinkPreview, RelatedRecord, SaveAnswer } from "./documentRecords";
+import { failureMessage } from "./failureMessage";
+import type { MindNode, ViewState } from "./mindNode";
+import { textSaveDelay } from "./textTriggers";
+
+export type SaveStatus = "saved" | "saving";
+
+export interface DocumentSession {
+  content: string;
+  layout: string;
+  readonly: boolean;
+  tree: MindNode | null;
+  warnings: string[];
+  lint: DocLint | null;
+  related: RelatedRecord | null;
+  linkPreviews: LinkPreview[];
+  saveStatus: SaveStatus;
+  draftFile: string | null;
+  clearDraft(): void;
+  /** A keystroke in the text editor: saved after a pause. */
+  typeText(text: string, caret: number): void;
+  /** Text changed by a pick or an upload: saved at once. */
+  replaceText(text: string): void;
+  changeLayout(layout: string): void;
+  saveTree(tree: MindNode): void;
+  saveViewState(viewState: ViewState): void;
+}
+
+export interface DocumentSessionProps {
+  docPath: string;
+  noteId?: string;
+  externalVersion: number;
+  onNotify(text: string): void;
+}
+
+interface ScheduledSave {
+  timer: ReturnType<typeof setTimeout>;
+  text: string;
+  editSeq: number;
+}
+
+const DEFAULT_LAYOUT = "logicalStructure";
+
+export function useDocumentSession({ docPath, noteId, externalVersion, onNotify }: DocumentSessionProps): DocumentSession {
+  const [content, setContentState] = useState("");
+  const [layout, setLayoutState] = useState(DEFAULT_LAYOUT);
+  const [readonly, setReadonlyState] = useState(false);
+  const [tree, setTree] = useState<MindNode | null>(null);
+  const [warnings, setWarnings] = useState<string[]>([]);
+  const [lint, setLint] = useState<DocLint | null>(null);
+  const [related, setRelated] = useState<RelatedRecord | null>(null);
+  const [linkPreviews, setLinkPreviews] = useState<LinkPreview[]>([]);
+  const [saveStatus, setSaveStatus] = useState<SaveStatus>("saved");
+  const [draftFile, setDraftFile] = useState<string | null>(null);
+
+  // Callbacks run long after the render that made them; they read these.
+  const doc = useRef({ path: docPath, noteId, generation: 0 });
+  const hash = useRef("");
+  const contentRef = useRef("");
+  const readonlyRef = useRef(false);
+  const outlineMeta = useRef<unknown>(null);
+  const pending = useRef<string | null>(null);
+  // Counts keystrokes, so a save's answer clears only the pending text it actually carried.
+  const editSeq = useRef(0);
+  const scheduled = useRef<ScheduledSave | null>(null);
+  const notify = useRef(onNotify);
+  notify.current = onNotify;
+
+  const setContent = (text: string) => {
+    contentRef.current = text;
+    setContentState(text);
+  };
+  const setReadonly = (value: boolean) => {
+    readonlyRef.current = value;
+    setReadonlyState(value);
+  };
+
+  const applyRecord = (record: DocumentRecord) => {
+    setContent(record.content ?? "");
+    hash.current = record.hash ?? "";
+    setLayoutState(record.layout || DEFAULT_LAYOUT);
+    setReadonly(record.readonly === true);
+    outlineMeta.current = record.outlineMeta ?? null;
+    setTree(record.mindTree ?? null);
+    setWarnings(record.warnings ?? []);
+    setLint(record.docLint ?? null);
+  };
+
+  const cancelScheduled = () => {
+    if (scheduled.current) clearTimeout(scheduled.current.timer);
+    scheduled.current = null;
+  };
+
+  const isCurrent = (generation: number) => doc.current.generation === generation;
+
+  const sendTextSave = async (text: string, withLayout?: string) => {
+    if (readonlyRef.current) return;
+    const { path, generation } = doc.current;
+    const sentSeq = editSeq.current;
+    setSaveStatus("saving");
+    try {
+      const answer = await putText({ path, content: text, layout: withLayout, baseHash: hash.current });
+      if (!isCurrent(generation)) {
+        if (answer.conflict && answer.draftFile) {
+          notify.current(answer.warnings?.[0] ?? "External update detected; draft preserved.");
+        }
+        return;
+      }
+      if (editSeq.current === sentSeq) pending.current = null;
+      if (answer.conflict) {
+        // The disk version wins on screen; a later keystroke must not overwrite it unseen.
+        cancelScheduled();
+        pending.current = null;
+        setDraftFile(answer.draftFile ?? null);
+        setContent(answer.content ?? "");
+        notify.current(answer.warnings?.[0] ?? "Conflict detected; reloaded from disk.");
+      }
+      applySaveAnswer(answer);
+    } catch (error) {
+      notify.current(failureMessage(error, "Save failed"));
+    } finally {
+      setSaveStatus("saved");
+    }
+  };
+
+  const applySaveAnswer = (answer: SaveAnswer) => {
+    if (answer.hash !== undefined) hash.current = answer.hash;
+    if (answer.layout) setLayoutState(answer.layout);
+    if (answer.outlineMeta !== undefined) outlineMeta.current = answer.outlineMeta;
+    if (answer.mindTree !== undefined) setTree(answer.mindTree);
+    setWarnings(answer.warnings ?? []);
+  };
+
+  /** A text saved now supersedes the one waiting for the pause. */
+  const saveTextNow = (text: string, withLayout?: string) => {
+    cancelScheduled();
+    void sendTextSave(text, withLayout);
+  };
+
+  const load = async (external: boolean) => {
+    const { path, noteId: id, generation } = doc.current;
+    try {
+      const record = await fetchDocument(path);
+      if (!isCurrent(generation)) return;
+      if (external && record.hash === hash.current) return;
+      if (external && pending.current !== null && pending.current !== record.content) {
+        const answer = await putText({ path, content: pending.current, baseHash: hash.current });
+        if (!isCurrent(generation)) return;
+        if (answer.conflict && answer.draftFile) {
+          setDraftFile(answer.draftFile);
+          notify.current(answer.warnings?.[0] ?? "External update detected; draft preserved.");
+        }
+        pending.current = null;
+      }
+      // The text waiting to be saved is either in the draft now or equal to the disk version;
+      // sending it later would overwrite the outside change unseen.
+      if (external) {
+        cancelScheduled();
+        pending.current = null;
+      }
+      applyRecord(record);
+      if (id) {
+        const note = await fetchNote(id);
+        if (!isCurrent(generation)) return;
+        setRelated(note.related ?? null);
+        setLinkPreviews(note.linkPreviews ?? []);
+      } else {
+        setRelated(null);
+        setLinkPreviews([]);
+      }
+    } catch (error) {
+      if (isCurrent(generation)) notify.current(failureMessage(error, "Failed to load document"));
+    }
+  };
+
+  useEffect(() => {
+    doc.current = { path: docPath, noteId, generation: doc.current.generation + 1 };
+    pending.current = null;
+    setDraftFile(null);
+    void load(false);
+    return () => {
+      // Text typed here and still waiting goes to this document, with this document's hash.
+      const waiting = scheduled.current;
+      if (waiting) {
+        cancelScheduled();
+        void sendTextSave(waiting.text);
+      }
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [docPath, noteId]);
+
+  const lastExternal = useRef(externalVersion);
+  useEffect(() => {
+    if (externalVersion === lastExternal.current) return;
+    lastExternal.current = externalVersion;
+    if (externalVersion > 0) void load(true);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [externalVersion]);
+
+  const typeText = (text: string, caret: number) => {
+    setContent(text);
+    pending.current = text;
+    editSeq.current += 1;
+    cancelScheduled();
+    const seq = editSeq.current;
+    const timer = setTimeout(() => {
+      scheduled.current = null;
+      void sendTextSave(text);
+    }, textSaveDelay(text, caret));
+    scheduled.current = { timer, text, editSeq: seq };
+  };
+
+  const replaceText = (text: string) => {
+    setContent(text);
+    saveTextNow(text);
+  };
+
+  const changeLayout = (next: string) => {
+    setLayoutState(next);
+    if (!readonlyRef.current) saveTextNow(contentRef.current, next);
+  };
+
+  const saveTree = async (next: MindNode) => {
+    if (readonlyRef.current || outlineMeta.current === null) return;
+    const { path, generation } = doc.current;
+    setSaveStatus("saving");
+    try {
+      const answer = await putTree({ path, mindTree: next, outlineMeta: outlineMeta.current, baseHash: hash.current });
+      if (!isCurrent(generation)) return;
+      setContent(answer.content ?? contentRef.current);
+      if (answer.hash !== undefined) hash.current = answer.hash;
+      if (answer.outlineMeta !== undefined) outlineMeta.current = answer.outlineMeta;
+      setWarnings(answer.warnings ?? []);
+      if (answer.conflict && answer.draftFile) {
+        setDraftFile(answer.draftFile);
+        setTree(answer.mindTree ?? null);
+      }
+    } catch (error) {
+      notify.current(failureMessage(error, "Mind map sync failed"));
+    } finally {
+      setSaveStatus("saved");
+    }
+  };
+
+  const saveViewState = (viewState: ViewState) => {
+    putViewState(doc.current.path, viewState).catch(() => {
+      // the view state is a nicety; losing one is harmless
+    });
+  };
+
+  const clearDraft = useCallback(() => setDraftFile(null), []);
+
+  return {
+    content,
+    layout,
+    readonly,
+    tree,
+    warnings,
+    lint,
+    related,
+    linkPreviews,
+    saveStatus,
+    draftFile,
+    clearDraft,
+    typeText,
+    replaceText,
+    changeLayout,
+    saveTree: (next) => void saveTree(next),
+    saveViewState,
+  };
+}

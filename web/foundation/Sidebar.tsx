@@ -1,0 +1,95 @@
+import { activateOnEnter } from "./activateOnEnter";
+import type { UiTextRecord } from "./texts";
+import type { PageId } from "./types";
+
+interface NavEntry {
+  page: PageId;
+  icon: string;
+  label: keyof UiTextRecord;
+}
+
+const NAV_ENTRIES: readonly NavEntry[] = [
+  { page: "today", icon: "☀️", label: "navToday" },
+  { page: "search", icon: "🔍", label: "navSearch" },
+  { page: "timeline", icon: "📅", label: "navTimeline" },
+  { page: "cards", icon: "🃏", label: "navCards" },
+  { page: "insights", icon: "🧬", label: "navInsights" },
+  { page: "team", icon: "🏢", label: "navTeam" },
+  { page: "settings", icon: "⚙️", label: "navSettings" },
+];
+
+interface SidebarProps {
+  texts: UiTextRecord;
+  page: PageId;
+  currentProject: string;
+  projects: string[];
+  todayBadge: number;
+  syncConflicts: boolean;
+  syncChip: string;
+  onNavigate(page: PageId): void;
+  onOpenProject(name: string): void;
+  onOpenLibrary(): void;
+  onCreateProject(): void;
+}
+
+export function Sidebar(props: SidebarProps) {
+  const { texts, page, currentProject } = props;
+  const openSettings = () => props.onNavigate("settings");
+  const projectActive = (name: string) => (page === "project" && currentProject === name ? "active" : undefined);
+
+  return (
+    <aside className="sv-sidebar">
+      <nav className="sv-nav-group">
+        {NAV_ENTRIES.map((entry) => (
+          <button
+            key={entry.page}
+            type="button"
+            data-testid={`nav-${entry.page}`}
+            className={page === entry.page ? "active" : undefined}
+            onClick={() => props.onNavigate(entry.page)}
+          >
+            <span>
+              {entry.icon} {texts[entry.label]}
+            </span>
+            {entry.page === "today" && props.todayBadge > 0 && <span className="sv-badge">{props.todayBadge}</span>}
+            {entry.page === "settings" && props.syncConflicts && <span className="sv-badge warn">!</span>}
+          </button>
+        ))}
+      </nav>
+      <section className="sv-sidebar-section">
+        <div className="sv-sec-head">
+          <span>{texts.projects}</span>
+          <button type="button" onClick={props.onCreateProject}>
+            {texts.newProject}
+          </button>
+        </div>
+        <div className="sv-proj-list">
+          {props.projects.map((name) => (
+            <button
+              key={name}
+              type="button"
+              data-testid={`proj-${name}`}
+              className={projectActive(name)}
+              onClick={() => props.onOpenProject(name)}
+            >
+              <span>📁 {name}</span>
+            </button>
+          ))}
+          <button
+            type="button"
+            data-testid="proj-library"
+            className={projectActive("library")}
+            onClick={props.onOpenLibrary}
+          >
+            <span>📚 {texts.library}</span>
+          </button>
+        </div>
+      </section>
+      <footer className="sv-sidebar-footer">
+        <div className="sv-sync-chip" role="button" tabIndex={0} onClick={openSettings} onKeyDown={activateOnEnter(openSettings)}>
+          {props.syncChip}
+        </div>
+      </footer>
+    </aside>
+  );
+}

@@ -1,0 +1,19 @@
+// Texts and counts the sidebar derives from the two shell records.
+import { fieldOf, listOf, numberOf, textOf } from "./recordFields";
+import type { Bootstrap, TodayData } from "./types";
+
+export function syncChipText(bootstrap: Bootstrap | null): string {
+  const sync = fieldOf(bootstrap, "sync");
+  if (textOf(fieldOf(sync, "remoteUrl")) === "") return "○ Local git";
+  const branch = textOf(fieldOf(sync, "branch")) || "main";
+  return `⇄ ${branch} ↑${numberOf(fieldOf(sync, "ahead"))} ↓${numberOf(fieldOf(sync, "behind"))}`;
+}
+
+/** Today's unreviewed agent notes plus the pending proposals; each record may be missing. */
+export function todayBadgeCount(today: TodayData | null, bootstrap: Bootstrap | null): number {
+  return listOf(fieldOf(today, "todayAgentNotes")).length + listOf(fieldOf(bootstrap, "proposals")).length;
+}
+
+export function hasSyncConflicts(bootstrap: Bootstrap | null): boolean {
+  return listOf(fieldOf(fieldOf(bootstrap, "sync"), "conflicts")).length > 0;
+}

@@ -1,0 +1,14 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import "./foundation/styles.css";
+import { AppShell } from "./foundation/AppShell";
+import { loadProjectHome, loadTimeline, runSearch } from "./pages";
+
+const root = document.getElementById("root");
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <AppShell loaders={{ loadProjectHome, runSearch, loadTimeline }} />
+    </StrictMode>,
+  );
+}

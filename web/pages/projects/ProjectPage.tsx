@@ -1,0 +1,78 @@
+import { uiTexts, type Locale } from "../../foundation/texts";
+import { typeSymbol } from "../shared/typeSymbol";
+import { groupProjectNotes } from "./groupProjectNotes";
+import type { ProjectHome, ProjectNote } from "./ProjectHome";
+
+export interface ProjectPageProps {
+  locale: Locale;
+  currentProject: string;
+  /** The last home loaded; it may still belong to the previous project until the new one arrives. */
+  projectHome: ProjectHome | null | undefined;
+  onOpenNote: (id: string) => void;
+  openDocument: (path: string) => void;
+  /** Opens the new-note form (the shell sets `newNoteOpen`). */
+  onNewNote: () => void;
+}
+
+// Month and day only: the year is dropped and a time of day, when the server sends one, too.
+const shortDate = (note: ProjectNote) => (note.created ?? "").slice(5, 10);
+
+export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, openDocument, onNewNote }: ProjectPageProps) {
+  const t = uiTexts[locale];
+  const home = projectHome ?? {};
+  const { byType, superseded } = groupProjectNotes(home.notes ?? []);
+  const heading = currentProject === "library" ? `📚 ${t.library}` : `📁 ${currentProject}`;
+  return (
+    <div className="sv-page">
+      <div className="sv-project-banner">
+        <div>
+          <h2>
+            {heading}
+            {home.statusStale === true && <span className="sv-warn-tag">{t.statusStaleWarn}</span>}
+          </h2>
+          {home.header && <pre className="sv-home-header">{home.header}</pre>}
+        </div>
+        <div className="sv-btn-row">
+          {home.relPath && (
+            <button type="button" onClick={() => openDocument(home.relPath ?? "")}>
+              {`🗺️ ${t.editIndexMap}`}
+            </button>
+          )}
+          <button type="button" className="primary" data-testid="btn-new-note" onClick={onNewNote}>
+            {t.newNote}
+          </button>
+        </div>
+      </div>
+      {byType.map(({ type, notes }) => (
+        <section className="sv-card" key={type}>
+          <h3>{`${typeSymbol(type) ?? ""} ${type.toUpperCase()} (${notes.length})`}</h3>
+          <div className="sv-notes-list">
+            {notes.map((note) => (
+              <div
+                className="sv-note-row"
+                key={note.id}
+                data-testid={`note-card-${note.id}`}
+                onClick={() => onOpenNote(note.id)}
+              >
+                <span className="sv-note-date">{shortDate(note)}</span>
+                <strong>{note.title}</strong>
+                <span className="sv-note-conc">{`— ${note.conclusion}`}</span>
+                {note.by !== undefined && note.by !== "human" && <span className="sv-author-tag">{note.by}</span>}
+              </div>
+            ))}
+          </div>
+        </section>
+      ))}
+      {superseded.length > 0 && (
+        <details className="sv-card">
+          <summary>{`Superseded (${superseded.length})`}</summary>
+          {superseded.map((note) => (
+            <div className="sv-note-row muted" key={note.id} onClick={() => onOpenNote(note.id)}>
+              {`${shortDate(note)} ${note.title} — ${note.conclusion}`}
+            </div>
+          ))}
+        </details>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,23 @@
+import { NOTE_TYPES } from "../../foundation/texts";
+import type { ProjectNote } from "./ProjectHome";
+
+export interface TypeGroup {
+  type: string;
+  notes: ProjectNote[];
+}
+
+export interface GroupedNotes {
+  /** One group per note type that has live notes, in the vocabulary's order. */
+  byType: TypeGroup[];
+  /** Every superseded note, of any type, in the server's order. */
+  superseded: ProjectNote[];
+}
+
+/** Splits a project's notes into the per-type cards and the superseded card; unknown types drop out. */
+export function groupProjectNotes(notes: readonly ProjectNote[]): GroupedNotes {
+  const live = notes.filter((note) => note.status !== "superseded");
+  const byType = (NOTE_TYPES as readonly string[])
+    .map((type) => ({ type, notes: live.filter((note) => note.type === type) }))
+    .filter((group) => group.notes.length > 0);
+  return { byType, superseded: notes.filter((note) => note.status === "superseded") };
+}

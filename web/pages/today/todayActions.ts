@@ -1,0 +1,83 @@
+import { apiRequest, type ApiRequestOptions } from "../../foundation/api";
+import type { JournalEntry } from "../../foundation/types";
+
+/** The shell operations a Today action needs to reload what it changed. */
+export interface TodayReloads {
+  loadToday: () => Promise<unknown>;
+  loadBootstrap: () => Promise<unknown>;
+  onNotify: (message: string) => void;
+}
+
+export type ProposalDecision = "approve" | "reject";
+
+export interface TodayActions {
+  deleteJournalLine: (entry: JournalEntry) => Promise<void>;
+  decideProposal: (id: string, action: ProposalDecision) => Promise<void>;
+  keepNote: (id: string) => Promise<void>;
+  compressNote: (id: string) => Promise<void>;
+  deleteNote: (id: string) => Promise<void>;
+  archiveProject: (project: string) => Promise<void>;
+  confirmFresh: (docPath: string) => Promise<void>;
+}
+
+// Today actions report no failure: a failed call or reload leaves the page as it was.
+async function quietly(steps: () => Promise<void>): Promise<void> {
+  try {
+    await steps();
+  } catch {
+    // Nothing to show; the next reload or change event brings the page up to date.
+  }
+}
+
+function json(method: ApiRequestOptions["method"], body: object): ApiRequestOptions {
+  return { method, body: JSON.stringify(body) };
+}
+
+// Ids and names come from vault data; encoding keeps a stray "/" or ".." from reaching another endpoint.
+const segment = encodeURIComponent;
+
+/** Each action waits for its call, then runs its reloads one after another in the order the badge needs. */
+export function todayActions(reloads: TodayReloads): TodayActions {
+  const { loadToday, loadBootstrap, onNotify } = reloads;
+  return {
+    deleteJournalLine: (entry) =>
+      quietly(async () => {
+        await apiRequest("/api/journal", json("DELETE", { date: entry.date, raw: entry.raw }));
+        await loadToday();
+      }),
+    decideProposal: (id, action) =>
+      quietly(async () => {
+        await apiRequest(`/api/proposals/${segment(id)}`, json("POST", { action }));
+        await loadToday();
+        await loadBootstrap();
+      }),
+    keepNote: (id) =>
+      quietly(async () => {
+        await apiRequest(`/api/notes/${segment(id)}`, json("PATCH", { reviewed: true }));
+        await loadToday();
+      }),
+    compressNote: (id) =>
+      quietly(async () => {
+        await apiRequest(`/api/notes/${segment(id)}/compress`, { method: "POST" });
+        await loadToday();
+        onNotify("Compressed");
+      }),
+    deleteNote: (id) =>
+      quietly(async () => {
+        await apiRequest(`/api/notes/${segment(id)}`, { method: "DELETE" });
+        await loadToday();
+      }),
+    archiveProject: (project) =>
+      quietly(async () => {
+        await apiRequest(`/api/projects/${segment(project)}/archive`, { method: "POST" });
+        // Bootstrap first, so the sidebar and quick bar lose the project before Today changes.
+        await loadBootstrap();
+        await loadToday();
+      }),
+    confirmFresh: (docPath) =>
+      quietly(async () => {
+        await apiRequest("/api/docs/confirm-fresh", json("POST", { path: docPath }));
+        await loadToday();
+      }),
+  };
+}

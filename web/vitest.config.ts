@@ -1,0 +1,13 @@
+import { defineConfig } from "vitest/config";
+import react from "@vitejs/plugin-react";
+
+export default defineConfig({
+  root: import.meta.dirname,
+  plugins: [react()],
+  test: {
+    environment: "./vitest.jsdom.ts",
+    setupFiles: ["./vitest.setup.ts"],
+    include: ["foundation/**/*.test.{ts,tsx}", "editor/**/*.test.{ts,tsx}", "pages/**/*.test.{ts,tsx}"],
+    css: false,
+  },
+});
