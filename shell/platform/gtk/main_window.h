@@ -1,0 +1,27 @@
+#pragma once
+// The window `main`: one web view at the full inner size. Lookups go through this handle, which
+// turns empty once GTK has destroyed the window.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/app_config.h"
+
+namespace sorvanta::gtk {
+
+class main_window {
+ public:
+  main_window(const window_config& config, WebKitWebContext* web_context, GdkPixbuf* icon);
+  ~main_window();
+  main_window(const main_window&) = delete;
+  main_window& operator=(const main_window&) = delete;
+
+  // Each does nothing once the window is gone.
+  void load(const char* uri);
+  void bring_to_front(guint32 event_time);
+
+ private:
+  GtkWidget* m_window = nullptr;  // weak: GTK owns toplevels
+  GtkWidget* m_view = nullptr;    // weak: owned by the window
+};
+
+}  // namespace sorvanta::gtk

@@ -1,0 +1,154 @@
+// Runs the real shell under its own Xvfb display and observes it from outside with X tools.
+import { spawn, execFileSync } from "node:child_process";
+import { mkdtempSync, copyFileSync, writeFileSync, readFileSync, rmSync, chmodSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+export const binDir = process.env.SORVANTA_BIN_DIR ?? join(here, "../../build/bin");
+export const helperDir = process.env.SORVANTA_TEST_HELPERS ?? join(binDir, "../shell");
+const standin = join(here, "standin-server.mjs");
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function waitFor(what, check, timeoutMs = 15000, everyMs = 100) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(everyMs);
+  }
+}
+
+export function isAlive(pid) {
+  try {
+    process.kill(pid, 0);
+    // A zombie still answers signal 0; look at its state.
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return !/\) Z /.test(stat);
+  } catch {
+    return false;
+  }
+}
+
+// A display of our own: Xvfb picks a free number and writes it to the pipe we give it.
+export async function startDisplay() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
+  const number = await new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) resolve(text.trim());
+    });
+    xvfb.on("exit", () => reject(new Error("Xvfb exited")));
+    setTimeout(() => reject(new Error("Xvfb did not start")), 10000);
+  });
+  const display = `:${number}`;
+  return { display, stop: () => xvfb.kill("SIGKILL") };
+}
+
+// A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
+// executable) and, by `launcher`, a stand-in server script, the real launcher, or nothing.
+export function makeInstall({ launcher = "standin", scenario = "announce" } = {}) {
+  const dir = mkdtempSync(join(tmpdir(), "sorvanta-shell-"));
+  const log = join(dir, "standin.log");
+  writeFileSync(log, "");
+  copyFileSync(join(binDir, "sorvanta-desktop"), join(dir, "sorvanta-desktop"));
+  chmodSync(join(dir, "sorvanta-desktop"), 0o755);
+  if (launcher === "standin") {
+    writeFileSync(join(dir, "sorvanta"), `#!/bin/sh\nexec "${process.execPath}" "${standin}" "$@"\n`);
+    chmodSync(join(dir, "sorvanta"), 0o755);
+  } else if (launcher === "real") {
+    copyFileSync(join(binDir, "sorvanta"), join(dir, "sorvanta"));
+    chmodSync(join(dir, "sorvanta"), 0o755);
+    mkdirSync(join(dir, "resources"));
+    copyFileSync(standin, join(dir, "resources", "sorvanta.cjs.mjs"));
+    // The launcher runs resources/sorvanta.cjs; let it load the ES module stand-in.
+    writeFileSync(join(dir, "resources", "sorvanta.cjs"), `import(${JSON.stringify(join(dir, "resources", "sorvanta.cjs.mjs"))});\n`);
+  }
+  return {
+    dir,
+    log,
+    scenario,
+    entries: () => readFileSync(log, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)),
+    remove: () => rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+export function startShell(install, display, env = {}) {
+  const shell = spawn(join(install.dir, "sorvanta-desktop"), [], {
+    cwd: install.dir,
+    stdio: ["ignore", "ignore", "pipe"],
+    env: {
+      ...process.env,
+      DISPLAY: display,
+      STANDIN_LOG: install.log,
+      STANDIN_SCENARIO: install.scenario,
+      SORVANTA_VAULT: join(install.dir, "vault"),
+      // Containers here have no user namespaces for WebKit's sandbox.
+      WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1",
+      ...env,
+    },
+  });
+  let stderr = "";
+  shell.stderr.on("data", (d) => (stderr += d));
+  const exited = new Promise((resolve) => shell.on("exit", (code, signal) => resolve({ code, signal })));
+  return { process: shell, pid: shell.pid, exited, stderr: () => stderr };
+}
+
+export function x(display, command, args) {
+  return execFileSync(command, args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" }).trim();
+}
+
+export function tryX(display, command, args) {
+  try {
+    return x(display, command, args);
+  } catch {
+    return "";
+  }
+}
+
+export async function mainWindow(display) {
+  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0]);
+}
+
+export function geometry(display, window) {
+  const info = x(display, "xwininfo", ["-id", window]);
+  return {
+    width: Number(/Width: (\d+)/.exec(info)[1]),
+    height: Number(/Height: (\d+)/.exec(info)[1]),
+    title: /xwininfo: Window id: \S+ "(.*)"/.exec(info)?.[1],
+  };
+}
+
+// Number of distinct colours in a screenshot of the window: a blank view has one or two.
+export function colourCount(display, window) {
+  const file = join(tmpdir(), `sorvanta-shot-${process.pid}-${Date.now()}.png`);
+  x(display, "import", ["-window", window, file]);
+  const count = Number(execFileSync("convert", [file, "-format", "%k", "info:"], { encoding: "utf8" }));
+  rmSync(file, { force: true });
+  return count;
+}
+
+// Starts display + shell, hands both to `body`, and always tears everything down.
+export async function withShell(options, body) {
+  const install = makeInstall(options);
+  const { display, stop } = await startDisplay();
+  const shell = startShell(install, display, options.env);
+  try {
+    await body({ install, display, shell });
+  } finally {
+    if (isAlive(shell.pid)) shell.process.kill("SIGKILL");
+    for (const entry of install.entries()) if (entry.event === "started" && isAlive(entry.pid)) process.kill(entry.pid, "SIGKILL");
+    stop();
+    install.remove();
+  }
+}
+
+export const serverPid = (install) => install.entries().find((e) => e.event === "started")?.pid;
+export const requests = (install, server) =>
+  install.entries().filter((e) => e.event === "request" && (!server || e.server === server));
