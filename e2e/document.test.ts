@@ -1,6 +1,7 @@
 // The document view in a real Chromium against the real server on a temporary vault: typing,
-// canvas editing, images, diagrams, spotlight, export and outside edits. The page is a small
-// harness that mounts the document view alone, served by the server as its web UI.
+// canvas editing, images, diagrams, spotlight, export and outside edits. Most flows use a small
+// harness page that mounts the document view alone (served by the server as its web UI); the
+// last one opens a note through the real app frame.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -8,7 +9,7 @@ import { join } from "node:path";
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { launchBrowser } from "./support/browser";
-import { repoRoot } from "./support/paths";
+import { repoRoot, webIndex } from "./support/paths";
 import { sorvantaCli } from "./support/sorvantaCli";
 import { startServer, type RunningServer } from "./support/startServer";
 
@@ -242,6 +243,13 @@ describe("diagrams, spotlight and export", () => {
     const hud = page.getByTestId("present-hud");
     await hud.waitFor();
     await until(async () => /^← PrevSpotlight 1 \/ \d+Next →Exit$/.test((await hud.textContent()) ?? ""), "step 1");
+    // The lit box sits on the first step's node (the root), inside the map pane.
+    const lit = page.locator('[data-testid="mindmap-canvas"] div[style*="box-shadow"]');
+    const root = mapNode(page, "Present");
+    await until(async () => {
+      const [a, b] = [await lit.boundingBox(), await root.boundingBox()];
+      return a && b && a.x <= b.x && a.y <= b.y && a.x + a.width >= b.x + b.width && a.y + a.height >= b.y + b.height;
+    }, "the highlight around the root");
     await page.getByRole("button", { name: "Next →" }).click();
     await until(async () => ((await hud.textContent()) ?? "").includes("Spotlight 2 /"), "step 2");
     await page.getByTestId("present-exit").click();
@@ -280,5 +288,31 @@ describe("outside edits", () => {
     await until(async () => (await mdText(page)).includes("agent rewrote this"), "the disk version on screen");
     expect(vaultFile(note.relPath)).not.toContain("my unsaved words");
     await page.context().close();
+  }, FLOW_MS);
+});
+
+describe("inside the app frame", () => {
+  it("opens a note from today's journal and saves what is typed into it", async () => {
+    expect(existsSync(webIndex), `${webIndex} is missing; build the web UI first`).toBe(true);
+    const app = await startServer();
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, locale: "en-US" });
+    try {
+      const { id, relPath } = JSON.parse(
+        await sorvantaCli(app.vault, "note", "add", "--type", "idea", "--title", "Framed", "--conclusion", "Opened from the journal", "--point", "framed point"),
+      ) as CreatedNote;
+      const page = await context.newPage();
+      await page.goto(app.url);
+      await page.locator(".sv-wikilink-chip", { hasText: id }).first().click();
+      const editor = page.getByTestId("md-editor");
+      await until(() => editor.inputValue().then((v) => v.includes("framed point")), "the note's text");
+      await until(() => page.locator(".sv-mindmap-canvas .smm-node", { hasText: "framed point" }).count(), "the note's map");
+      await editor.click();
+      await page.keyboard.press("Control+End");
+      await page.keyboard.type("\n- typed inside the app");
+      await until(() => readFileSync(join(app.vault, relPath), "utf8").includes("- typed inside the app"), "the typed line on disk");
+    } finally {
+      await context.close();
+      await app.remove();
+    }
   }, FLOW_MS);
 });

@@ -229,6 +229,25 @@ describe("outside changes", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("still rescues text typed while an earlier save was on its way", async () => {
+    const first = deferred();
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
+    type("one");
+    await elapse(300);
+    type("one two");
+    first.release(saved({ hash: "h2", content: "one" }));
+    await settle();
+    server.routes["GET /api/doc"] = () => ok(record({ content: "agent text", hash: "h5" }));
+    server.routes["PUT /api/doc"] = () => saved({ conflict: true, draftFile: ".sorvanta/drafts/p.md", content: "agent text" });
+    view.rerender(<DocumentView {...props({ externalVersion: 1 })} />);
+    await settle();
+    expect(server.sent("PUT", "/api/doc").map((r) => [r.body?.content, r.body?.baseHash])).toEqual([
+      ["one", "h1"],
+      ["one two", "h2"],
+    ]);
+    expect(screen.getByRole("alert")).toHaveTextContent(".sorvanta/drafts/p.md");
+  });
+
   it("sends no rescue when the unsaved text equals the disk version", async () => {
     const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved() });
     type("same");
@@ -278,6 +297,32 @@ describe("tree saves", () => {
     expect(screen.getByTestId("fake-map")).toHaveTextContent("DiskTree");
     expect(screen.getByRole("alert")).toHaveTextContent(".sorvanta/drafts/x.md");
     expect(notify).not.toHaveBeenCalled();
+  });
+
+  it("keeps the map on its own document until the next one has loaded", async () => {
+    const other = "projects/alpha/notes/other.md";
+    const slow = deferred();
+    const server = await open({
+      "GET /api/doc": (r) => (r.path.includes("other") ? slow.promise : ok(record())),
+      "PUT /api/doc": () => saved(),
+      "PUT /api/doc/view-state": () => ok({}),
+    });
+    view.rerender(<DocumentView {...props({ docPath: other })} />);
+    await settle();
+    expect(canvas.props?.docPath).toBe(PATH);
+    act(() => {
+      canvas.props?.onTreeChange(tree("edited in between"));
+      canvas.props?.onViewStateChange({ folds: {} });
+    });
+    await settle();
+    expect(server.requests.filter((r) => r.method === "PUT")).toEqual([]);
+    slow.release(ok(record({ content: "other", hash: "o1", mindTree: tree("Other") })));
+    await settle();
+    expect(canvas.props?.docPath).toBe(other);
+    act(() => canvas.props?.onViewStateChange({ folds: { Other: true } }));
+    expect(server.sent("PUT", "/api/doc/view-state").map((r) => r.body)).toEqual([
+      { path: other, viewState: { folds: { Other: true } } },
+    ]);
   });
 
   it("reports a failed tree save with its fallback text", async () => {
@@ -399,6 +444,28 @@ describe("page furniture", () => {
     expect(onSelectNote).toHaveBeenCalledWith("20250103-bbbbbb");
     fireEvent.click(screen.getByRole("button", { name: "🧬 Evolution" }));
     expect(onOpenEvolution).toHaveBeenCalledWith("20250101-abcdef");
+  });
+
+  it.each([
+    ["en", "🧬 Evolution", "🔦 Spotlight", ["Logical (→)", "Mind Map (↔)", "Org Chart (↓)", "Catalog", "Timeline", "Fishbone"]],
+    ["zh", "🧬 演变链", "🔦 聚光灯", ["逻辑结构图 (→)", "思维导图 (↔)", "组织结构图 (↓)", "目录组织图", "时间轴图", "鱼骨因果图"]],
+  ] as const)("speaks %s in the toolbar", async (locale, evolution, spotlight, layouts) => {
+    await open({ "GET /api/doc": () => ok(record({ layout: "fishbone" })), "GET /api/notes/20250101-abcdef": () => ok({}) }, {
+      locale,
+      noteId: "20250101-abcdef",
+    });
+    expect(screen.getByRole("button", { name: evolution })).toHaveClass("sv-link-btn");
+    expect(screen.getByTestId("btn-spotlight")).toHaveTextContent(spotlight);
+    const select = screen.getByRole("combobox", { name: "More Layouts" }) as HTMLSelectElement;
+    expect(Array.from(select.options).map((o) => o.textContent)).toEqual(layouts);
+    expect(select.value).toBe("fishbone");
+  });
+
+  it("shows a stored layout the list does not offer as itself", async () => {
+    await open({ "GET /api/doc": () => ok(record({ layout: "rightFishbone2" })) });
+    const select = screen.getByTestId("layout-select") as HTMLSelectElement;
+    expect(select.value).toBe("rightFishbone2");
+    expect(screen.getByTestId("layout-logical")).not.toHaveClass("active");
   });
 
   it("hides the canvas without a tree and in markdown mode", async () => {

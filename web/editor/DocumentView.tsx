@@ -84,14 +84,21 @@ export function DocumentView({
         )}
         {mode !== "markdown" && session.tree && (
           <div className="sv-pane sv-mind-pane">
+            {/* The map belongs to the document it was loaded for: a new editor is built only
+                once the next document's tree is here, and edits made in between are not
+                saved into the wrong file. */}
             <MindMapEditor
               ref={map}
-              docPath={docPath}
+              docPath={session.shownPath ?? docPath}
               mindTree={session.tree}
               layout={session.layout}
               readonly={session.readonly}
-              onTreeChange={session.saveTree}
-              onViewStateChange={session.saveViewState}
+              onTreeChange={(tree) => {
+                if (session.shownPath === docPath) session.saveTree(tree);
+              }}
+              onViewStateChange={(viewState) => {
+                if (session.shownPath === docPath) session.saveViewState(viewState);
+              }}
               onOpenWikiLink={onSelectNote}
               onNotify={onNotify}
             />

@@ -9,6 +9,7 @@ const PATH = "projects/alpha/notes/plan.md";
 
 function session(over: Partial<DocumentSession> = {}): DocumentSession {
   return {
+    shownPath: PATH,
     content: "ab",
     layout: "logicalStructure",
     readonly: false,
@@ -115,6 +116,17 @@ describe("images in the text editor", () => {
     const { area } = mount(session());
     expect(fireEvent.drop(area, { dataTransfer: { files: [pdf] } })).toBe(true);
     expect(server.requests).toHaveLength(0);
+  });
+
+  it("inserts nothing into the next document when the view moved on during the upload", async () => {
+    uploads();
+    const s = session();
+    const notify = vi.fn();
+    const { rerender } = render(<MarkdownPane docPath={PATH} texts={uiTexts.en} session={s} onNotify={notify} />);
+    fireEvent.drop(screen.getByTestId("md-editor"), { dataTransfer: { files: [image("one.png")] } });
+    rerender(<MarkdownPane docPath="projects/alpha/notes/next.md" texts={uiTexts.en} session={s} onNotify={notify} />);
+    await settleUploads();
+    expect(s.replaceText).not.toHaveBeenCalled();
   });
 
   it("uploads nothing for a read-only document", async () => {

@@ -38,11 +38,15 @@ export function MarkdownPane({ docPath, texts, session, onNotify }: MarkdownPane
     caretAfterPick.current = start + item.insertText.length;
   };
 
+  const shownDoc = useRef(docPath);
+  shownDoc.current = docPath;
+
   const insertImages = async (files: File[]) => {
     if (session.readonly) return;
     const lines = await uploadImagesAsMarkdown(docPath, files, onNotify);
     const area = editor.current;
-    if (lines.length === 0 || !area) return;
+    // Images stored for one document never land in the text of the next one.
+    if (lines.length === 0 || !area || shownDoc.current !== docPath) return;
     // The selection as it is now: the user may have moved on while the upload ran.
     const text = area.value;
     const next = text.slice(0, area.selectionStart) + lines.join("\n") + text.slice(area.selectionEnd);

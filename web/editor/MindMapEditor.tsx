@@ -1,34 +1,20 @@
 // The document as a mind map: the library's canvas, configured and extended for our notes.
-import { useEffect, useImperativeHandle, useRef, useState, type Ref } from "react";
-import { exportMap, type MapExportType } from "./exportMap";
+import { useEffect, useRef, useState, type Ref } from "react";
 import { insertImageNodes, type ImageInsertContext } from "./insertImageNodes";
 import { loadKatex } from "./katexLoader";
 import { makeNodeData } from "./markdownText";
 import { MermaidDialog } from "./MermaidDialog";
 import { replaceMermaidBlock } from "./mermaidBlocks";
 import { loadMindMapLibrary, type MapNode, type MindMapInstance } from "./mindMapLibrary";
-import {
-  isPasteMarker,
-  MIND_MAP_SETTINGS,
-  NEW_POINT_TEXT,
-  PASTE_MARKER_MESSAGE,
-} from "./mindMapSettings";
+import { isPasteMarker, MIND_MAP_SETTINGS, PASTE_MARKER_MESSAGE } from "./mindMapSettings";
 import type { MindNode, ViewState } from "./mindNode";
 import { canonicalJson, collectFolds, normalizeMindTree } from "./mindTree";
 import { createNodeContent, type NodeContentHooks } from "./nodeContent";
-import { enterPresentationInPlace } from "./presentInPlace";
 import { isImageFile } from "./uploadImage";
 import { SpotlightHud } from "./SpotlightHud";
+import { useMindMapHandle, type MindMapEditorHandle } from "./useMindMapHandle";
 
-export interface MindMapEditorHandle {
-  fit(): void;
-  undo(): void;
-  redo(): void;
-  addChild(): void;
-  addSibling(): void;
-  startPresent(): void;
-  exportAs(type: MapExportType, name?: string): Promise<string>;
-}
+export type { MindMapEditorHandle } from "./useMindMapHandle";
 
 export interface MindMapEditorProps {
   docPath: string;
@@ -77,14 +63,13 @@ export function MindMapEditor(props: MindMapEditorProps) {
   const [spotlight, setSpotlight] = useState(SPOTLIGHT_OFF);
   const [dialog, setDialog] = useState<DiagramDialog | null>(null);
 
-  const imageContext: ImageInsertContext = {
+  // Reads only refs, so one object serves every upload of the component's life.
+  const imageContext = useRef<ImageInsertContext>({
     currentEditor: () => editorRef.current,
     docPath: () => latest.current.docPath,
     readonly: () => latest.current.readonly,
     notify: (text) => latest.current.onNotify(text),
-  };
-  const imageContextRef = useRef(imageContext);
-  imageContextRef.current = imageContext;
+  }).current;
 
   const firstSelectedOrRoot = (editor: MindMapInstance): MapNode | null =>
     editor.renderer.activeNodeList[0] ?? editor.renderer.root;
@@ -132,7 +117,7 @@ export function MindMapEditor(props: MindMapEditorProps) {
       if (images.length === 0 || !editor) return;
       event.preventDefault();
       event.stopPropagation();
-      void insertImageNodes(imageContextRef.current, firstSelectedOrRoot(editor), images);
+      void insertImageNodes(imageContext, firstSelectedOrRoot(editor), images);
     };
 
     Promise.all([loadMindMapLibrary(), loadKatex()]).then(([MindMap]) => {
@@ -147,7 +132,7 @@ export function MindMapEditor(props: MindMapEditorProps) {
         ...MIND_MAP_SETTINGS,
         customCreateNodeContent: (node: MapNode) => createNodeContent(node, hooks),
         handleNodePasteImg: (img: Blob) => {
-          if (editor) void insertImageNodes(imageContextRef.current, firstSelectedOrRoot(editor), [img]);
+          if (editor) void insertImageNodes(imageContext, firstSelectedOrRoot(editor), [img]);
           throw new Error(PASTE_MARKER_MESSAGE);
         },
         errorHandler: (code: string, error: unknown) => {
@@ -226,37 +211,8 @@ export function MindMapEditor(props: MindMapEditorProps) {
     if (editor) ignoreFailure(() => editor.setMode(readonly ? "readonly" : "edit"));
   }, [readonly]);
 
-  useImperativeHandle(
-    ref,
-    (): MindMapEditorHandle => ({
-      fit: () => ignoreFailure(() => editorRef.current?.view.fit()),
-      undo: () => {
-        if (!latest.current.readonly) editorRef.current?.execCommand("BACK");
-      },
-      redo: () => {
-        if (!latest.current.readonly) editorRef.current?.execCommand("FORWARD");
-      },
-      addChild: () => {
-        const editor = editorRef.current;
-        if (!editor || latest.current.readonly) return;
-        const target = firstSelectedOrRoot(editor);
-        if (target) editor.execCommand("INSERT_CHILD_NODE", true, [target], makeNodeData(NEW_POINT_TEXT));
-      },
-      addSibling: () => {
-        const editor = editorRef.current;
-        if (!editor || latest.current.readonly) return;
-        const selected = editor.renderer.activeNodeList[0];
-        if (!selected || selected.isRoot) return;
-        editor.execCommand("INSERT_NODE", true, [selected], makeNodeData(NEW_POINT_TEXT));
-      },
-      startPresent: () => {
-        const editor = editorRef.current;
-        // In place: the presentation never asks for full screen.
-        if (editor && enterPresentationInPlace(editor)) setSpotlight({ active: true, step: 0, total: 0 });
-      },
-      exportAs: (type, name = "mindmap") => exportMap(editorRef.current, type, name),
-    }),
-    [],
+  useMindMapHandle(ref, editorRef, () => latest.current.readonly, () =>
+    setSpotlight({ active: true, step: 0, total: 0 }),
   );
 
   const saveDiagram = (code: string) => {

@@ -20,7 +20,8 @@ function presenterOn(canvasLeft: number, canvasTop: number) {
 describe("enterPresentationInPlace", () => {
   it("places the highlight in canvas coordinates, never full screen", () => {
     const { editor, presenter, placed } = presenterOn(560, 300);
-    const fullScreen = vi.spyOn(HTMLElement.prototype, "requestFullscreen" as never);
+    const fullScreen = vi.fn();
+    Object.assign(editor.el as HTMLElement, { requestFullscreen: fullScreen, requestFullScreen: fullScreen });
     expect(enterPresentationInPlace(editor)).toBe(true);
     expect(placed).toEqual([{ left: 40, top: 0.01, width: 80, height: 20 }]);
     expect(presenter._enter).toHaveBeenCalledTimes(1);

@@ -10,6 +10,8 @@ import { textSaveDelay } from "./textTriggers";
 export type SaveStatus = "saved" | "saving";
 
 export interface DocumentSession {
+  /** The document whose record is on screen; until a new load answers, the previous one. */
+  shownPath: string | null;
   content: string;
   layout: string;
   readonly: boolean;
@@ -56,6 +58,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   const [linkPreviews, setLinkPreviews] = useState<LinkPreview[]>([]);
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("saved");
   const [draftFile, setDraftFile] = useState<string | null>(null);
+  const [shownPath, setShownPath] = useState<string | null>(null);
 
   // Callbacks run long after the render that made them; they read these.
   const doc = useRef({ path: docPath, noteId, generation: 0 });
@@ -80,6 +83,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   };
 
   const applyRecord = (record: DocumentRecord) => {
+    setShownPath(doc.current.path);
     setContent(record.content ?? "");
     hash.current = record.hash ?? "";
     setLayoutState(record.layout || DEFAULT_LAYOUT);
@@ -190,7 +194,6 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
         void sendTextSave(waiting.text);
       }
     };
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [docPath, noteId]);
 
   const lastExternal = useRef(externalVersion);
@@ -198,7 +201,6 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     if (externalVersion === lastExternal.current) return;
     lastExternal.current = externalVersion;
     if (externalVersion > 0) void load(true);
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [externalVersion]);
 
   const typeText = (text: string, caret: number) => {
@@ -255,6 +257,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   const clearDraft = useCallback(() => setDraftFile(null), []);
 
   return {
+    shownPath,
     content,
     layout,
     readonly,
