@@ -15,6 +15,9 @@ export function bundleOptions(outfile) {
     format: "cjs",
     target: "node20",
     sourcemap: false,
+    // Less to read and compile at every start; names stay so stack traces remain readable.
+    minifyWhitespace: true,
+    minifySyntax: true,
     legalComments: "none",
     logLevel: "warning",
   };

@@ -1,5 +1,5 @@
-// The ServerContext: everything a route module needs to work on the vault. The app builds one
-// and hands it to every registration function in http/features.ts.
+// The ServerContext: everything a route module needs to work on the vault. The app builds one,
+// loads its index, and only then hands it to every registration function in http/features.ts.
 //
 // Exports:
 //   ServerContext        the type handed to every route module (fields documented below)
@@ -71,13 +71,15 @@ export interface ServerContext {
 export interface ContextOptions {
   commitDelayMs?: number;
   eventWindowMs?: number;
+  /** Keep the git sync state current after commits (the app does; one-shot commands need not). */
+  trackSync?: boolean;
   log?: (message: string) => void;
 }
 
 export function createContext(vault: string, options: ContextOptions = {}): ServerContext {
   const log = options.log ?? ((m: string) => process.stderr.write(`[sorvanta] ${m}\n`));
   const index = new VaultIndex(vault);
-  const git = new GitQueue(vault, { delayMs: options.commitDelayMs ?? 1500, log });
+  const git = new GitQueue(vault, { delayMs: options.commitDelayMs ?? 1500, log, trackSync: options.trackSync });
   const changes = new ChangeBus(options.eventWindowMs ?? 60);
 
   const resolveVaultPath = (rel: string) => {

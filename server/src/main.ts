@@ -1,17 +1,16 @@
 // Entry point of sorvanta.cjs: the app server and the agent commands.
 import { ApiError } from "./errors";
-import { appCommand } from "./cli/appCommand";
 import { HELP } from "./cli/helpText";
-import { logCommand } from "./cli/logCommand";
-import { noteCommand } from "./cli/noteCommand";
-import { parseArgs } from "./cli/parseArgs";
-import { proposeCommand } from "./cli/proposeCommand";
+import { parseArgs, type ParsedArgs } from "./cli/parseArgs";
 
-const COMMANDS: Record<string, (args: ReturnType<typeof parseArgs>) => Promise<void>> = {
-  app: appCommand,
-  log: logCommand,
-  note: noteCommand,
-  propose: proposeCommand,
+type Command = (args: ParsedArgs) => Promise<void>;
+
+// Loaded on demand: an agent's one-line log should not pay for the HTTP server's start-up.
+const COMMANDS: Record<string, () => Promise<Command>> = {
+  app: () => import("./cli/appCommand").then((m) => m.appCommand),
+  log: () => import("./cli/logCommand").then((m) => m.logCommand),
+  note: () => import("./cli/noteCommand").then((m) => m.noteCommand),
+  propose: () => import("./cli/proposeCommand").then((m) => m.proposeCommand),
 };
 
 async function main(argv: string[]): Promise<void> {
@@ -20,14 +19,14 @@ async function main(argv: string[]): Promise<void> {
     process.stdout.write(HELP);
     return;
   }
-  const run = COMMANDS[command];
-  if (!run) throw new ApiError(400, "unknown command", `Unknown command "${command}". Run sorvanta --help for the commands.`);
+  const load = COMMANDS[command];
+  if (!load) throw new ApiError(400, "unknown command", `Unknown command "${command}". Run sorvanta --help for the commands.`);
   const args = parseArgs(rest);
   if (args.flags.has("help")) {
     process.stdout.write(HELP);
     return;
   }
-  await run(args);
+  await (await load())(args);
 }
 
 main(process.argv.slice(2)).catch((err: unknown) => {

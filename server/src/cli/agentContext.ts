@@ -7,7 +7,7 @@ import { realpathSync } from "node:fs";
 export async function openVaultForCommand(vaultFlag: string | undefined): Promise<ServerContext> {
   const vault = vaultLocation(vaultFlag);
   await initVault(vault);
-  return createContext(realpathSync(vault), { commitDelayMs: 0, eventWindowMs: 0 });
+  return createContext(realpathSync(vault), { commitDelayMs: 0, eventWindowMs: 0, trackSync: false });
 }
 
 /** Commits the command's writes now, with the agent as author, before the process ends. */

@@ -4,6 +4,7 @@ import { createContext } from "../context";
 import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
+import { indexCacheFile } from "../index/indexCache";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
@@ -21,17 +22,22 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const delay = Number(process.env.SORVANTA_COMMIT_DELAY_MS ?? "1500");
   const ctx = createContext(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
   await removeStaleIndexLock(vault);
-  await Promise.all([ctx.index.load(), sweepTempFiles(vault)]);
+  // The git state is read on the side while the index loads (git runs in its own processes).
+  void ctx.git.refreshSync();
+  const started = Date.now();
+  // Route modules build their own indexes from this one when they register, so it loads first.
+  await ctx.index.load(indexCacheFile(vault));
   const app = await createApp(ctx);
   await app.listen({ host: "127.0.0.1", port });
   const address = app.server.address();
   ctx.port = typeof address === "object" && address ? address.port : port;
   process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.port}/` })}\n`);
-  ctx.log(`vault ${vault}`);
+  ctx.log(`vault ${vault}: ${ctx.index.listNotes().length} notes indexed in ${Date.now() - started} ms`);
+  // Sweeping folders would slow the start; it waits for the announcement.
+  void sweepTempFiles(vault);
   const watcher = watchVault(ctx);
   // Whatever a previous run wrote but could not commit (it was killed) is committed now.
   void watcher.ready.then(() => ctx.git.scheduleCommit([]));
-  void ctx.git.refreshSync();
   const stop = async () => {
     await watcher.close();
     await app.close();

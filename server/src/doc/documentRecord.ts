@@ -1,7 +1,7 @@
 // The record the document page works with: the text, its version, the map and the advice.
 
 import type { ServerContext } from "../context";
-import { markdownToOutline, type MindNode, type OutlineMeta } from "../outline";
+import { markdownToOutline, nestingTooDeep, type MindNode, type OutlineMeta } from "../outline";
 import { frontMatterText } from "../outline/preamble";
 import YAML from "yaml";
 import { documentPolicy } from "./documentPolicy";
@@ -44,10 +44,18 @@ export async function documentRecord(ctx: ServerContext, rel: string, content: s
 
   let outlineMeta: OutlineMeta | null = null;
   let mindTree: MindNode | null = null;
-  if (Buffer.byteLength(content) <= MAP_LIMIT_BYTES) {
-    ({ mindTree, outlineMeta } = markdownToOutline(content, { title, folds }));
-  } else {
+  if (Buffer.byteLength(content) > MAP_LIMIT_BYTES) {
     warnings.push(`This document is too large for the mind map (over ${MAP_LIMIT_BYTES / 1024} KB); edit it as text.`);
+  } else if (nestingTooDeep(content)) {
+    warnings.push("This document is nested too deeply for the mind map; edit it as text.");
+  } else {
+    try {
+      ({ mindTree, outlineMeta } = markdownToOutline(content, { title, folds }));
+    } catch (err) {
+      // Lists nested thousands deep exhaust the stack; the text stays fully editable.
+      if (!(err instanceof RangeError)) throw err;
+      warnings.push("This document is nested too deeply for the mind map; edit it as text.");
+    }
   }
 
   const docLint = policy.isNote ? lintNote(content, (id) => ctx.index.getNote(id) !== undefined) : null;

@@ -7,6 +7,7 @@ import { isMarkdownPath } from "./documentPolicy";
 import { documentRecord } from "./documentRecord";
 import { suggestNotes } from "./noteSuggestions";
 import { saveDocument, type SaveBody } from "./saveDocument";
+import { OwnSaveLog } from "./ownSaves";
 import { cleanFolds, updateView } from "./viewStateStore";
 
 /** A document path from the request, confined to the vault and required to be markdown. */
@@ -18,6 +19,7 @@ export function documentPath(ctx: ServerContext, raw: unknown): string {
 }
 
 export function documentRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  const ownSaves = new OwnSaveLog();
   app.get<{ Querystring: { path?: string; id?: string } }>("/api/doc", async (req) => {
     let rel: string;
     if (req.query.id !== undefined && req.query.path === undefined) {
@@ -34,7 +36,7 @@ export function documentRoutes(app: FastifyInstance, ctx: ServerContext): void {
 
   app.put<{ Body: SaveBody & { path?: unknown } }>("/api/doc", async (req) => {
     const body = req.body ?? {};
-    return saveDocument(ctx, documentPath(ctx, body.path), body);
+    return saveDocument(ctx, documentPath(ctx, body.path), body, ownSaves);
   });
 
   app.put<{ Body: { path?: unknown; viewState?: { folds?: unknown } } }>("/api/doc/view-state", async (req) => {

@@ -4,11 +4,12 @@
 
 import type { ServerContext } from "../context";
 import { badRequest, notFound, refused } from "../errors";
-import { outlineToMarkdown } from "../outline";
+import { markdownToOutline, outlineToMarkdown, rootEditIgnored, type MindNode, type OutlineMeta } from "../outline";
 import { documentPolicy } from "./documentPolicy";
 import { documentRecord, type DocumentRecord } from "./documentRecord";
 import { writeDraft } from "./draftFile";
 import { readMindTree, readOutlineMeta } from "./readMindTree";
+import { OwnSaveLog, saveSource } from "./ownSaves";
 import { updateView } from "./viewStateStore";
 
 export interface SaveBody {
@@ -27,7 +28,7 @@ export interface SaveAnswer extends DocumentRecord {
 
 const LAYOUT_NAME = /^[A-Za-z][A-Za-z0-9]{0,39}$/;
 
-export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBody): Promise<SaveAnswer> {
+export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBody, ownSaves = new OwnSaveLog()): Promise<SaveAnswer> {
   const policy = documentPolicy(rel);
   if (policy.readonly) throw refused("read-only document", policy.readonlyReason ?? "This document cannot be changed.");
   if (typeof body.baseHash !== "string") throw badRequest("missing baseHash", "Send the hash of the version you edited as baseHash.");
@@ -38,10 +39,15 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
 
   let text: string;
   let treeBase: string | null = null;
+  let tree: MindNode | null = null;
+  let meta: OutlineMeta | null = null;
+  const notes: string[] = [];
   if (body.mindTree !== undefined && body.mindTree !== null) {
-    const meta = readOutlineMeta(body.outlineMeta);
-    text = outlineToMarkdown(readMindTree(body.mindTree), meta);
+    meta = readOutlineMeta(body.outlineMeta);
+    tree = readMindTree(body.mindTree);
+    text = outlineToMarkdown(tree, meta);
     treeBase = meta.baseHash;
+    if (rootEditIgnored(tree, meta)) notes.push("The centre of the map shows the document's name, which is not part of its text; that change was not saved.");
   } else if (typeof body.content === "string") {
     text = body.content;
   } else {
@@ -53,8 +59,18 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
     if (!current) throw notFound("unknown document", `There is no document at ${rel}; it may have been moved or deleted.`);
     if (text === current.content) return { conflict: false };
     const stale = current.hash !== baseHash || (treeBase !== null && treeBase !== current.hash);
-    if (stale) return { conflict: true, draftFile: await writeDraft(ctx, rel, text) };
-    await ctx.writeFileAtomic(rel, text);
+    const source = saveSource(body.source);
+    let toWrite = text;
+    if (stale) {
+      const base = treeBase ?? baseHash;
+      const superseded = source !== null && base === baseHash && ownSaves.leadsTo(rel, base, current.hash, source);
+      if (!superseded) return { conflict: true, draftFile: await writeDraft(ctx, rel, text) };
+      // The map holds the earlier saves' nodes already: lay it over the version on disk.
+      if (tree && meta) toWrite = outlineToMarkdown(tree, markdownToOutline(current.content, { title: meta.title }).outlineMeta);
+    }
+    if (toWrite === current.content) return { conflict: false };
+    const written = await ctx.writeFileAtomic(rel, toWrite);
+    if (source) ownSaves.record(rel, current.hash, written, source);
     return { conflict: false };
   });
 
@@ -62,10 +78,10 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
   const disk = await ctx.readFile(rel);
   if (!disk) throw notFound("unknown document", `The document at ${rel} disappeared while it was being saved.`);
   const record = await documentRecord(ctx, rel, disk.content, disk.hash);
-  const answer: SaveAnswer = { ...record, conflict: outcome.conflict };
+  const answer: SaveAnswer = { ...record, conflict: outcome.conflict, warnings: [...notes, ...record.warnings] };
   if (outcome.conflict && outcome.draftFile) {
     answer.draftFile = outcome.draftFile;
-    answer.warnings = [`The document changed on disk before your save; your version was kept in ${outcome.draftFile}.`, ...record.warnings];
+    answer.warnings = [`The document changed on disk before your save; your version was kept in ${outcome.draftFile}.`, ...answer.warnings];
   }
   return answer;
 }

@@ -1,5 +1,7 @@
 // One queue for all git work on the vault. Writes are committed in the background after a short
 // quiet spell; an agent's writes become their own commit with the agent as author.
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 import { runGit, hasGitIdentity, identityArgs, GitError } from "./runGit";
 import { removeStaleIndexLock } from "./staleIndexLock";
 
@@ -35,7 +37,7 @@ export class GitQueue {
 
   constructor(
     readonly vault: string,
-    private readonly opts: { delayMs: number; log: (msg: string) => void },
+    private readonly opts: { delayMs: number; log: (msg: string) => void; trackSync?: boolean },
   ) {}
 
   /** Runs `fn` after every git task queued before it; the single entrance for git work. */
@@ -75,16 +77,31 @@ export class GitQueue {
     this.pending = new Map();
     return this.run(async () => {
       try {
+        if (await this.midMerge()) {
+          // Committing now would record conflict markers as resolved; wait for the user's choice.
+          this.opts.log("git: vault has unresolved conflicts; background commits wait");
+          await this.refreshSyncNow();
+          return;
+        }
         for (const [author, paths] of batch) {
           if (author === HUMAN) continue;
           await this.commitPaths([...paths], `${author}: vault update`, agentAuthor(author));
         }
         if (batch.has(HUMAN) || batch.size === 0) await this.commitAll("Vault update");
-        await this.refreshSyncNow();
+        if (this.opts.trackSync !== false) await this.refreshSyncNow();
       } catch (err) {
         this.opts.log(`git: ${(err as Error).message}`);
       }
     });
+  }
+
+  /** True while a merge, rebase or cherry-pick waits for conflicts to be resolved. */
+  private async midMerge(): Promise<boolean> {
+    const gitDir = join(this.vault, ".git");
+    for (const marker of ["MERGE_HEAD", "rebase-merge", "rebase-apply", "CHERRY_PICK_HEAD", "REVERT_HEAD"]) {
+      if (existsSync(join(gitDir, marker))) return true;
+    }
+    return (await this.git(["ls-files", "-u", "-z"], true)) !== "";
   }
 
   private async commitPaths(paths: string[], message: string, author: string): Promise<void> {
@@ -127,18 +144,26 @@ export class GitQueue {
 
   private async refreshSyncNow(): Promise<void> {
     try {
-      const remoteUrl = (await this.git(["remote", "get-url", "origin"], true)).trim();
-      const branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
+      // Read-only and independent, so they run side by side; none of them scans the work tree.
+      const [refs, unmerged, log, remote] = await Promise.all([
+        this.git(["for-each-ref", "--format=%(HEAD)%00%(refname:short)%00%(upstream:track,nobracket)", "refs/heads"], true),
+        this.git(["ls-files", "-u", "-z"], true),
+        this.git(["log", "-10", "--format=%h%x1f%s%x1f%an%x1e"], true),
+        this.git(["config", "--get", "remote.origin.url"], true),
+      ]);
+      let branch = "";
       let ahead = 0;
       let behind = 0;
-      const counts = (await this.git(["rev-list", "--left-right", "--count", "HEAD...@{upstream}"], true)).trim();
-      const m = /^(\d+)\s+(\d+)$/.exec(counts);
-      if (m) {
-        ahead = Number(m[1]);
-        behind = Number(m[2]);
+      for (const line of refs.split("\n")) {
+        const [head, name, track] = line.split("\0");
+        if (head !== "*") continue;
+        branch = name;
+        ahead = Number(/ahead (\d+)/.exec(track ?? "")?.[1] ?? 0);
+        behind = Number(/behind (\d+)/.exec(track ?? "")?.[1] ?? 0);
       }
-      const conflicts = splitZ(await this.git(["diff", "--name-only", "--diff-filter=U", "-z"], true));
-      const log = await this.git(["log", "-10", "--format=%h%x1f%s%x1f%an%x1e"], true);
+      if (!branch) branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
+      // Unmerged index entries: "<mode> <object> <stage>\t<path>", one per stage.
+      const conflicts = [...new Set(splitZ(unmerged).map((e) => e.slice(e.indexOf("\t") + 1)))];
       const recentCommits = log
         .split("\x1e")
         .map((r) => r.trim())
@@ -147,7 +172,7 @@ export class GitQueue {
           const [hash, subject, author] = r.split("\x1f");
           return { hash, subject, author };
         });
-      this.sync = { remoteUrl, branch, ahead, behind, conflicts, recentCommits };
+      this.sync = { remoteUrl: remote.trim(), branch, ahead, behind, conflicts, recentCommits };
       for (const l of this.syncListeners) l();
     } catch (err) {
       if (!(err instanceof GitError)) throw err;

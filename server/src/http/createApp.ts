@@ -1,8 +1,8 @@
 // Builds the fastify app: safety checks, JSON conventions, the web UI and every route module.
-import Fastify, { type FastifyInstance } from "fastify";
+import Fastify, { type FastifyInstance, type FastifyReply } from "fastify";
 import type { ServerContext } from "../context";
 import { ApiError } from "../errors";
-import { errorHandler } from "./errorReply";
+import { errorBody, errorHandler } from "./errorReply";
 import { features } from "./features";
 import { requestGuard } from "./requestGuard";
 import { findWebDir, registerWebAssets } from "./webAssets";
@@ -10,8 +10,18 @@ import { findWebDir, registerWebAssets } from "./webAssets";
 /** Default body limit; a route that takes larger bodies (pasted images) sets its own `bodyLimit`. */
 export const BODY_LIMIT = 1024 * 1024;
 
+/** Builds the app over a context whose index is already loaded (route modules rely on it). */
 export async function createApp(ctx: ServerContext, webDir: string | null = findWebDir()): Promise<FastifyInstance> {
-  const app = Fastify({ logger: false, bodyLimit: BODY_LIMIT, routerOptions: { maxParamLength: 500 } });
+  const app = Fastify({
+    logger: false,
+    bodyLimit: BODY_LIMIT,
+    routerOptions: { maxParamLength: 500 },
+    // Malformed URLs and the like, refused before routing, answer in the same JSON form.
+    frameworkErrors: (err, _req, reply) => {
+      const { status, body } = errorBody(err);
+      void (reply as FastifyReply).code(status).send(body);
+    },
+  });
   app.addHook("onRequest", requestGuard(ctx));
   app.setErrorHandler(errorHandler(ctx.log));
   app.setNotFoundHandler((req, reply) => {

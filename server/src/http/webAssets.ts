@@ -64,7 +64,12 @@ export function registerWebAssets(app: FastifyInstance, webDir: string | null): 
   });
 
   app.get("/*", async (req, reply) => {
-    const path = decodeURIComponent(req.url.split("?")[0]).slice(1);
+    let path: string;
+    try {
+      path = decodeURIComponent(req.url.split("?")[0]).slice(1);
+    } catch {
+      throw new ApiError(404, "not found", "No such file in the web UI.");
+    }
     if (path.startsWith("api/") || path === "api") throw new ApiError(404, "unknown call", `There is no ${req.method} ${req.url.split("?")[0]}.`);
     const f = await serve(path);
     const cache = path.startsWith("assets/") ? "public, max-age=31536000, immutable" : "no-cache";

@@ -8,6 +8,7 @@ import { parseJournal, type JournalEntry } from "../journal/journalLine";
 import { parseProposal, type Proposal } from "../proposals/proposal";
 import { sha256 } from "../vault/atomic";
 import { classifyVaultPath } from "./vaultPaths";
+import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache } from "./indexCache";
 
 export interface IndexedNote extends ParsedNote {
   relPath: string;
@@ -37,10 +38,18 @@ export type IndexChange =
 
 export type IndexListener = (change: IndexChange) => void;
 
+/** Content and modification time of the same open file, so the two always belong together. */
 async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtimeMs: number } | null> {
   try {
-    const [buf, st] = await Promise.all([fs.readFile(abs), fs.stat(abs)]);
-    return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
+    const handle = await fs.open(abs, "r");
+    try {
+      const st = await handle.stat();
+      if (!st.isFile()) return null;
+      const buf = await handle.readFile();
+      return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
+    } finally {
+      await handle.close();
+    }
   } catch {
     return null;
   }
@@ -57,8 +66,13 @@ export class VaultIndex {
 
   constructor(readonly root: string) {}
 
-  /** Reads every note, journal, project index and proposal once. */
-  async load(): Promise<void> {
+  /**
+   * Reads every note, journal, project index and proposal once. With `cacheFile`, notes whose size
+   * and modification time match the previous run's are taken from there instead of being re-read.
+   */
+  async load(cacheFile?: string): Promise<void> {
+    const cache = cacheFile ? readIndexCache(cacheFile, this.root) : new Map<string, IndexedNote>();
+    let misses = 0;
     const list = (rel: string) => {
       try {
         return readdirSync(join(this.root, rel));
@@ -83,6 +97,15 @@ export class VaultIndex {
       const what = classifyVaultPath(rel);
       if (what.kind !== "note") continue;
       const abs = join(this.root, rel);
+      const hit = cache.get(rel);
+      if (hit) {
+        const st = statSync(abs, { throwIfNoEntry: false });
+        if (st?.isFile() && st.mtimeMs === hit.mtimeMs && st.size === hit.size && hit.project === what.project && hit.archived === what.archived) {
+          this.putNote(rel, hit);
+          continue;
+        }
+      }
+      misses++;
       let buf: Buffer;
       let mtimeMs: number;
       try {
@@ -100,22 +123,38 @@ export class VaultIndex {
       }
       this.storeNote(rel, what.project, what.archived, buf, mtimeMs);
     }
-    for (const rel of others) await this.readInto(rel, false);
+    await Promise.all(others.map((rel) => this.readInto(rel, false)));
+    if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
+      this.cacheFile = cacheFile;
+      if (misses > 0 || cache.size !== this.notesByPath.size) this.saveCacheSoon(2_000);
+    }
+  }
+
+  private cacheFile: string | null = null;
+  private cacheTimer: NodeJS.Timeout | null = null;
+
+  /** Rewrites the cache after a quiet spell; a cache that is behind only costs start-up time. */
+  private saveCacheSoon(delayMs = 30_000): void {
+    if (!this.cacheFile || this.cacheTimer) return;
+    this.cacheTimer = setTimeout(() => {
+      this.cacheTimer = null;
+      void writeIndexCache(this.cacheFile!, this.root, this.notesByPath.values()).catch(() => undefined);
+    }, delayMs);
+    this.cacheTimer.unref?.();
   }
 
   private storeNote(rel: string, project: string, archived: boolean, buf: Buffer, mtimeMs: number): IndexedNote | null {
     const parsed = parseNote(buf.toString("utf8"));
     if (!parsed) return null;
-    const note: IndexedNote = {
-      ...parsed,
-      relPath: rel,
-      project,
-      archived,
-      hash: sha256(buf),
-      mtimeMs,
-      size: buf.length,
-      updatedMs: Date.parse(parsed.updated || parsed.created),
-    };
+    // Extended in place: copying ten thousand notes at start costs more than it looks.
+    const note = parsed as IndexedNote;
+    note.relPath = rel;
+    note.project = project;
+    note.archived = archived;
+    note.hash = sha256(buf);
+    note.mtimeMs = mtimeMs;
+    note.size = buf.length;
+    note.updatedMs = Date.parse(parsed.updated || parsed.created);
     this.putNote(rel, note);
     return note;
   }
@@ -163,6 +202,7 @@ export class VaultIndex {
         if (previous && this.pathById.get(previous.id) === rel) this.pathById.delete(previous.id);
         this.notesByPath.delete(rel);
         const note = file ? this.storeNote(rel, what.project, what.archived, file.buf, file.mtimeMs) : null;
+        this.saveCacheSoon();
         if (notify && (note || previous)) this.emit({ kind: "note", relPath: rel, note, previous });
         return;
       }

@@ -1,4 +1,4 @@
-// Creating, reviewing, compressing and deleting notes, for the HTTP calls and the agent commands.
+// Creating, reviewing and deleting notes, for the HTTP calls and the agent commands.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { ServerContext } from "../context";
@@ -133,16 +133,4 @@ export async function deleteNote(ctx: ServerContext, id: string): Promise<string
   return target;
 }
 
-/** Cuts a note to its title, conclusion and at most three key points, and marks it reviewed. */
-export async function compressNote(ctx: ServerContext, id: string): Promise<void> {
-  const note = requireNote(ctx, id);
-  const file = await ctx.readFile(note.relPath);
-  const parsed = file ? parseNote(file.content) : null;
-  if (!file || !parsed) throw notFound("unknown note", `Note ${id} not found.`);
-  const head = patchFrontMatter(file.content, { reviewed: true, updated: isoWithOffset() });
-  const fmEnd = head.indexOf("\n---\n", 4) + 5;
-  let body = `# ${parsed.title}\n\n${parsed.conclusion}\n`;
-  if (parsed.bullets.length) body += `\n${parsed.bullets.slice(0, 3).map((b) => `- ${b}`).join("\n")}\n`;
-  await ctx.writeFileAtomic(note.relPath, head.slice(0, fmEnd) + body);
-}
 

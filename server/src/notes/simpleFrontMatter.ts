@@ -2,12 +2,15 @@
 // `- item` lists). Reading ten thousand notes at start with a full YAML parser is the slowest part
 // of start-up; anything this reader is not sure about returns null and goes to the full parser.
 
-const KEY_RE = /^([A-Za-z_][A-Za-z0-9_-]*):(?: (.*))?$/;
+const KEY_ONLY_RE = /^[A-Za-z_][A-Za-z0-9_-]*$/;
 /** Plain values the core schema would not read as text (numbers, booleans, null, …). */
 const NON_TEXT_RE = /^(?:[-+]?(?:\.[0-9]+|[0-9]+(?:\.[0-9]*)?)(?:[eE][-+]?[0-9]+)?|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?\.(?:inf|Inf|INF)|\.(?:nan|NaN|NAN)|null|Null|NULL|~)$/;
 const BOOL: Record<string, boolean> = { true: true, True: true, TRUE: true, false: false, False: false, FALSE: false };
 /** Characters that start something other than a plain scalar, or that a plain scalar cannot hold. */
 const SPECIAL_START = /^[-?:,\[\]{}#&*!|>'"%@`]/;
+/** First characters with which a plain value can be something other than text. */
+const MAYBE_NON_TEXT = new Set([..."0123456789+-.nN~"]);
+const CONTROL_RE = /[\t\x00-\x08\x0b-\x1f]/;
 
 function scalar(raw: string): { ok: true; value: string | boolean } | { ok: false } {
   const v = raw.trim();
@@ -26,7 +29,8 @@ function scalar(raw: string): { ok: true; value: string | boolean } | { ok: fals
     if (!/^'(?:[^']|'')*'$/.test(v)) return { ok: false };
     return { ok: true, value: v.slice(1, -1).replaceAll("''", "'") };
   }
-  if (SPECIAL_START.test(v) || NON_TEXT_RE.test(v) || v.includes(": ") || v.includes(" #") || v.endsWith(":") || /[\t\x00-\x08\x0b-\x1f]/.test(v)) return { ok: false };
+  if (SPECIAL_START.test(v) || (MAYBE_NON_TEXT.has(v[0]) && NON_TEXT_RE.test(v))) return { ok: false };
+  if (v.includes(": ") || v.includes(" #") || v.endsWith(":") || CONTROL_RE.test(v)) return { ok: false };
   return { ok: true, value: v };
 }
 
@@ -36,30 +40,40 @@ export type SimpleValue = string | boolean | string[];
 export function readSimpleFrontMatter(fm: string): Record<string, SimpleValue> | null {
   const out: Record<string, SimpleValue> = {};
   let list: string[] | null = null;
-  for (const line of fm.split("\n")) {
-    if (line === "" || line === "\r") {
+  let from = 0;
+  while (from <= fm.length) {
+    let to = fm.indexOf("\n", from);
+    if (to < 0) to = fm.length;
+    const line = fm.slice(from, to);
+    from = to + 1;
+    if (line === "") {
       list = null;
       continue;
     }
-    if (line.endsWith("\r")) return null;
-    const item = /^ {0,4}- (.*)$/.exec(line);
-    if (item && list) {
+    if (line.charCodeAt(line.length - 1) === 13) return null;
+    const first = line.charCodeAt(0);
+    if (first === 32 || first === 45) {
+      // A list item under the key before it: "- x" or up to four spaces then "- x".
+      if (!list) return null;
+      const item = /^ {0,4}- (.*)$/.exec(line);
+      if (!item) return null;
       const s = scalar(item[1]);
       if (!s.ok || typeof s.value !== "string") return null;
       list.push(s.value);
       continue;
     }
-    const m = KEY_RE.exec(line);
-    if (!m) return null;
-    const [, key, rest] = m;
-    if (key in out || key === "__proto__") return null;
-    if (rest === undefined || rest.trim() === "") {
+    const colon = line.indexOf(":");
+    if (colon <= 0) return null;
+    const key = line.slice(0, colon);
+    if (!KEY_ONLY_RE.test(key) || key in out || key === "__proto__") return null;
+    if (colon === line.length - 1 || line.slice(colon + 1).trim() === "") {
       list = [];
       out[key] = list;
       continue;
     }
+    if (line.charCodeAt(colon + 1) !== 32) return null;
     list = null;
-    const s = scalar(rest);
+    const s = scalar(line.slice(colon + 2));
     if (!s.ok) return null;
     out[key] = s.value;
   }

@@ -3,3 +3,5 @@ export { outlineToMarkdown } from "./outlineToMarkdown";
 export { isRichMarkdown, flattenMarkdown, nodeTextFields, markdownOfNode } from "./nodeText";
 export { frontMatterText, preambleLength } from "./preamble";
 export type { MindNode, MindNodeData, OutlineMeta } from "./types";
+export { rootEditIgnored } from "./rootLabel";
+export { nestingTooDeep } from "./nestingDepth";

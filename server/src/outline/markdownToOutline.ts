@@ -2,7 +2,7 @@
 
 import { createHash } from "node:crypto";
 import { nodeTextFields } from "./nodeText";
-import { segmentOutline } from "./segmentOutline";
+import { encodeSpans, segmentOutline } from "./segmentOutline";
 import type { MindNode, MindNodeData, OutlineMeta, OutlineSegment } from "./types";
 
 /** Label path (labels joined by U+0000) → expanded; as the UI saves it in the view state. */
@@ -21,7 +21,7 @@ export function markdownToOutline(source: string, options: OutlineOptions = {}):
   const title = options.title ?? "Document";
   const segments = segmentOutline(source, title);
   const mindTree = treeFromSegments(segments, options.folds ?? {});
-  const outlineMeta: OutlineMeta = { format: 1, baseHash: sha256(source), source, title };
+  const outlineMeta: OutlineMeta = { format: 1, baseHash: sha256(source), source, title, spans: encodeSpans(segments) };
   return { mindTree, outlineMeta };
 }
 

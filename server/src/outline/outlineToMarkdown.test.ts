@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { markdownToOutline } from "./markdownToOutline";
 import { outlineToMarkdown } from "./outlineToMarkdown";
+import { clearSegmentCache } from "./segmentOutline";
 import { canonicalTree, newNode, withMarkdown } from "./testing/canonicalTree";
 import { editOutline, nodeAt } from "./testing/editOutline";
 
@@ -166,5 +167,28 @@ describe("tree shape", () => {
     const tree = canonicalTree(mindTree);
     tree.children[0].data.expand = false;
     expect(outlineToMarkdown(tree, outlineMeta)).toBe(source);
+  });
+});
+
+describe("the outline record", () => {
+  const source = "---\na: 1\n---\n# T\n\n- a\n  - b\n\npara\n";
+  const edited = "---\na: 1\n---\n# T\n\n- A\n  - b\n\npara\n";
+  const change = (tree: ReturnType<typeof canonicalTree>) => {
+    tree.children[0] = withMarkdown(tree.children[0], "A");
+    return tree;
+  };
+
+  it.each([
+    ["its spans", (spans: number[]) => spans],
+    ["no spans", () => undefined],
+    ["spans cut short", (spans: number[]) => spans.slice(0, 5)],
+    ["spans past the end of the text", (spans: number[]) => spans.map((v, i) => (i === 5 ? 10_000 : v))],
+    ["spans out of order", (spans: number[]) => [...spans.slice(8, 16), ...spans.slice(0, 8), ...spans.slice(16)]],
+    ["spans that are not numbers", (spans: number[]) => spans.map(String)],
+  ])("finds the original bytes from %s, without the text's parse at hand", (_name, damage) => {
+    const { mindTree, outlineMeta } = markdownToOutline(source);
+    const meta = { ...outlineMeta, spans: damage(outlineMeta.spans!) as number[] | undefined };
+    clearSegmentCache();
+    expect(outlineToMarkdown(change(canonicalTree(mindTree)), meta)).toBe(edited);
   });
 });

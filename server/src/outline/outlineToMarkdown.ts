@@ -5,7 +5,7 @@
 import { alignTrees, type Alignment } from "./alignTrees";
 import { markdownOfNode } from "./nodeText";
 import { renderEdited, renderFreshBlock, renderFreshHeading, renderFreshItem, type ItemStyle } from "./renderSegment";
-import { segmentOutline } from "./segmentOutline";
+import { segmentOutline, segmentsFromSpans } from "./segmentOutline";
 import type { MindNode, OutlineMeta, OutlineSegment, SegmentKind } from "./types";
 
 interface Chunk {
@@ -27,7 +27,7 @@ const ORDERED = /^(\d{1,9})([.)])$/;
 
 export function outlineToMarkdown(tree: MindNode, meta: OutlineMeta): string {
   const source = meta.source;
-  const segments = segmentOutline(source, meta.title);
+  const segments = segmentsFromSpans(source, meta.title, meta.spans) ?? segmentOutline(source, meta.title);
   const writer = new OutlineWriter(source, segments, alignTrees(segments, tree));
   return writer.write(tree);
 }

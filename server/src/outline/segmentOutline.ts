@@ -1,20 +1,13 @@
-// Cuts a markdown text into outline segments, one per node, that tile the text in document order.
-// Headings nest by depth, list items by list, other blocks hang under their heading or item.
+// Outline segments: each node's share of the text, with what an edit needs to know about it.
+// They come from parsing the text, or, on the way back, from the spans kept in `outlineMeta`,
+// so a mind-map save does not parse the base text again.
 
-import { fromMarkdown } from "mdast-util-from-markdown";
-import type { Content, Heading, List, ListItem } from "mdast";
-import { preambleLength } from "./preamble";
+import { cutSpans, type SegmentSpan } from "./cutSpans";
 import type { OutlineSegment, SegmentKind } from "./types";
 
-type Block = Content;
-
-interface Builder {
-  source: string;
-  offset: number;
-  segments: OutlineSegment[];
-}
-
 const ITEM_MARKER = /^(?:[-+*]|\d{1,9}[.)])/;
+const KINDS: SegmentKind[] = ["document", "heading", "item", "paragraph", "code", "block"];
+const SPAN_FIELDS = 8;
 
 // A tree save follows the load of the same text, so the last few cuts are kept (read-only).
 const recent = new Map<string, OutlineSegment[]>();
@@ -24,7 +17,7 @@ export function segmentOutline(source: string, title: string): OutlineSegment[] 
   const key = `${title}\u0000${source}`;
   const cached = recent.get(key);
   if (cached) return cached;
-  const segments = cutSegments(source, title);
+  const segments = completeSegments(source, title, cutSpans(source));
   recent.set(key, segments);
   if (recent.size > RECENT_LIMIT) recent.delete(recent.keys().next().value as string);
   return segments;
@@ -34,137 +27,76 @@ export function clearSegmentCache(): void {
   recent.clear();
 }
 
-function cutSegments(source: string, title: string): OutlineSegment[] {
-  const offset = preambleLength(source);
-  const tree = fromMarkdown(source.slice(offset));
-  const b: Builder = { source, offset, segments: [] };
-  const blocks = tree.children;
-
-  const firstContent = blocks.find((c) => c.type !== "thematicBreak");
-  const h1s = blocks.filter((c) => c.type === "heading" && c.depth === 1);
-  const headingRoot = firstContent?.type === "heading" && firstContent.depth === 1 && h1s.length === 1;
-
-  const sections: { depth: number; seg: number }[] = [];
-  if (headingRoot) {
-    addHeading(b, firstContent as Heading, -1, 0);
-    sections.push({ depth: 1, seg: 0 });
-  } else {
-    b.segments.push({
-      index: 0, kind: "document", parent: -1, children: [], start: 0, contentStart: 0, contentEnd: 0,
-      end: 0, md: title, level: 0, contIndent: "", synthetic: true,
-    });
+/** Spans as a flat list of numbers, small enough to travel inside `outlineMeta`. */
+export function encodeSpans(segments: OutlineSegment[]): number[] {
+  const out: number[] = [];
+  for (const s of segments) {
+    out.push(KINDS.indexOf(s.kind), s.parent, s.start, s.nodeStart, s.contentStart, s.contentEnd, s.level, s.setext ? 1 : 0);
   }
+  return out;
+}
 
-  for (const block of blocks) {
-    if (headingRoot && block === firstContent) continue;
-    if (block.type === "thematicBreak") continue; // its line stays in the trail of the node before
-    if (block.type === "heading") {
-      while (sections.length && sections[sections.length - 1].depth >= block.depth) sections.pop();
-      const parent = sections.length ? sections[sections.length - 1].seg : 0;
-      const seg = addHeading(b, block, parent, block.depth);
-      sections.push({ depth: block.depth, seg });
-      continue;
+/** Segments from spans that came back from the UI; null when they do not fit the text. */
+export function segmentsFromSpans(source: string, title: string, flat: unknown): OutlineSegment[] | null {
+  if (!Array.isArray(flat) || flat.length === 0 || flat.length % SPAN_FIELDS !== 0) return null;
+  if (!flat.every((v) => Number.isSafeInteger(v))) return null;
+  const nums = flat as number[];
+  const spans: SegmentSpan[] = [];
+  for (let i = 0; i < nums.length; i += SPAN_FIELDS) {
+    const [kind, parent, start, nodeStart, contentStart, contentEnd, level, setext] = nums.slice(i, i + SPAN_FIELDS);
+    const index = i / SPAN_FIELDS;
+    if (kind < 0 || kind >= KINDS.length || level < 0 || level > 99 || (setext !== 0 && setext !== 1)) return null;
+    if (index === 0 ? parent !== -1 || start !== 0 || (kind !== 0 && kind !== 1) : parent < 0 || parent >= index) return null;
+    if (index > 0 && kind === 0) return null;
+    if (!(start <= nodeStart && nodeStart <= contentStart && contentStart <= contentEnd)) return null;
+    const prev = spans[spans.length - 1];
+    if (prev && start < prev.contentEnd) return null;
+    spans.push({ kind: KINDS[kind], parent, start, nodeStart, contentStart, contentEnd, level, setext: setext === 1 });
+  }
+  if (spans[spans.length - 1].contentEnd > source.length) return null;
+  return completeSegments(source, title, spans);
+}
+
+function completeSegments(source: string, title: string, spans: SegmentSpan[]): OutlineSegment[] {
+  const segments = spans.map((span, index): OutlineSegment => {
+    const end = index + 1 < spans.length ? spans[index + 1].start : source.length;
+    const contIndent = blankOut(source.slice(lineStartOf(source, span.contentStart), span.contentStart));
+    const seg: OutlineSegment = {
+      index,
+      kind: span.kind,
+      parent: span.parent,
+      children: [],
+      start: span.start,
+      nodeStart: span.nodeStart,
+      contentStart: span.contentStart,
+      contentEnd: span.contentEnd,
+      end,
+      md: span.kind === "document" ? title : dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length),
+      level: span.level,
+      contIndent,
+    };
+    if (span.kind === "document") seg.synthetic = true;
+    if (span.kind === "heading") {
+      seg.setext = span.setext;
+      seg.marker = span.setext ? (source.slice(span.contentEnd, span.contentEnd + 200).match(/\n[ \t]*([=-])/)?.[1] ?? "=") : "#".repeat(span.level);
     }
-    const parent = sections.length ? sections[sections.length - 1].seg : 0;
-    addBlock(b, block, parent, 0);
-  }
-
-  const segs = b.segments;
-  for (let i = 0; i < segs.length; i++) segs[i].end = i + 1 < segs.length ? segs[i + 1].start : source.length;
-  const root = segs[0];
-  root.start = 0;
-  if (root.synthetic) root.contentStart = root.contentEnd = root.end;
-  return segs;
-}
-
-function addBlock(b: Builder, block: Block, parent: number, listDepth: number): void {
-  if (block.type === "list") {
-    for (const item of (block as List).children) addItem(b, item, parent, listDepth + 1);
-    return;
-  }
-  const kind: SegmentKind = block.type === "paragraph" ? "paragraph" : block.type === "code" ? "code" : "block";
-  const [from, to] = span(b, block);
-  push(b, { kind, parent, level: 0 }, from, from, to);
-}
-
-function addHeading(b: Builder, heading: Heading, parent: number, depth: number): number {
-  const [from, to] = span(b, heading);
-  const inline = heading.children;
-  const setext = b.source[firstNonBlank(b.source, from)] !== "#";
-  let contentStart = to;
-  let contentEnd = to;
-  if (inline.length) {
-    contentStart = spanStart(b, inline[0]);
-    contentEnd = spanEnd(b, inline[inline.length - 1]);
-  }
-  const marker = setext ? (b.source.slice(contentEnd, contentEnd + 200).match(/\n[ \t]*([=-])/)?.[1] ?? "=") : "#".repeat(heading.depth);
-  return push(b, { kind: "heading", parent, level: depth || heading.depth, marker, setext }, from, contentStart, contentEnd);
-}
-
-function addItem(b: Builder, item: ListItem, parent: number, depth: number): void {
-  const [from, to] = span(b, item);
-  const first = item.children[0];
-  const ownsFirst = first !== undefined && first.type !== "list";
-  const contentStart = first ? spanStart(b, first) : to;
-  const contentEnd = ownsFirst ? spanEnd(b, first) : contentStart;
-  const marker = b.source.slice(from, from + 12).match(ITEM_MARKER)?.[0] ?? "-";
-  const seg = push(b, { kind: "item", parent, level: depth, marker }, from, contentStart, contentEnd);
-  const s = b.segments[seg];
-  const lineStart = lineStartOf(b.source, from);
-  s.itemIndent = s.start === lineStart ? b.source.slice(lineStart, from) : blankOut(b.source.slice(lineStart, from));
-  const gap = b.source.slice(from + marker.length, contentStart);
-  s.gap = /^[ \t]+$/.test(gap) ? gap : " ";
-  for (const child of ownsFirst ? item.children.slice(1) : item.children) addBlock(b, child, seg, depth);
-}
-
-function push(
-  b: Builder,
-  fields: Pick<OutlineSegment, "kind" | "parent" | "level" | "marker" | "setext">,
-  nodeStart: number,
-  contentStart: number,
-  contentEnd: number,
-): number {
-  const prev = b.segments[b.segments.length - 1];
-  const floor = prev ? prev.contentEnd : 0;
-  const lineStart = lineStartOf(b.source, nodeStart);
-  let start = /^[ \t]*$/.test(b.source.slice(lineStart, nodeStart)) ? lineStart : nodeStart;
-  if (start < floor) start = Math.min(nodeStart, Math.max(floor, start));
-  const contIndent = blankOut(b.source.slice(lineStartOf(b.source, contentStart), contentStart));
-  const index = b.segments.length;
-  b.segments.push({
-    ...fields,
-    index,
-    children: [],
-    start,
-    contentStart,
-    contentEnd,
-    end: contentEnd,
-    md: dedent(b.source.slice(contentStart, contentEnd), contIndent.length),
-    contIndent,
+    if (span.kind === "item") {
+      const marker = source.slice(span.nodeStart, span.nodeStart + 12).match(ITEM_MARKER)?.[0] ?? "-";
+      const lineStart = lineStartOf(source, span.nodeStart);
+      const before = source.slice(lineStart, span.nodeStart);
+      seg.marker = marker;
+      seg.itemIndent = span.start === lineStart ? before : blankOut(before);
+      const gap = source.slice(span.nodeStart + marker.length, span.contentStart);
+      seg.gap = /^[ \t]+$/.test(gap) ? gap : " ";
+    }
+    return seg;
   });
-  if (fields.parent >= 0) b.segments[fields.parent].children.push(index);
-  return index;
-}
-
-function span(b: Builder, node: Block): [number, number] {
-  return [spanStart(b, node), spanEnd(b, node)];
-}
-function spanStart(b: Builder, node: { position?: { start: { offset?: number } } }): number {
-  return (node.position?.start.offset ?? 0) + b.offset;
-}
-function spanEnd(b: Builder, node: { position?: { end: { offset?: number } } }): number {
-  return (node.position?.end.offset ?? 0) + b.offset;
-}
-
-function firstNonBlank(source: string, from: number): number {
-  let i = from;
-  while (source[i] === " " || source[i] === "\t") i++;
-  return i;
+  for (const seg of segments) if (seg.parent >= 0) segments[seg.parent].children.push(seg.index);
+  return segments;
 }
 
 export function lineStartOf(source: string, at: number): number {
-  const nl = source.lastIndexOf("\n", at - 1);
-  return nl + 1;
+  return source.lastIndexOf("\n", at - 1) + 1;
 }
 
 /** Keeps tabs and turns everything else into spaces, so the column stays the same. */

@@ -25,6 +25,8 @@ export interface OutlineMeta {
   baseHash: string;
   source: string;
   title: string;
+  /** Each node's place in `source` (eight numbers per node), so a save need not parse it again. */
+  spans?: number[];
 }
 
 export type SegmentKind = "document" | "heading" | "item" | "paragraph" | "code" | "block";
@@ -40,6 +42,7 @@ export interface OutlineSegment {
   parent: number;
   children: number[];
   start: number;
+  nodeStart: number;
   contentStart: number;
   contentEnd: number;
   end: number;

@@ -1,14 +1,14 @@
 // Shortens a note to its essentials: the title, the conclusion and at most three key points,
 // each on one line. Front matter keeps every member it had; the note is marked reviewed.
-import { parseNote, patchFrontMatter, splitFrontMatter } from '../notes/noteDocument';
+import { parseNote, patchFrontMatter, splitFrontMatter } from "../notes/noteDocument";
 
 export const MAX_KEY_POINTS = 3;
 export const MAX_POINT_LENGTH = 200;
 
 function shorten(text: string): string {
-  const line = text.replace(/\s+/g, ' ').trim();
+  const line = text.replace(/\s+/g, " ").trim();
   if ([...line].length <= MAX_POINT_LENGTH) return line;
-  return [...line].slice(0, MAX_POINT_LENGTH - 1).join('').trimEnd() + '…';
+  return [...line].slice(0, MAX_POINT_LENGTH - 1).join("").trimEnd() + "…";
 }
 
 /** The body's own list items first; a note without a list gives its first paragraphs. */
@@ -16,13 +16,13 @@ export function keyPointsOf(body: string, title: string, conclusion: string): st
   const items: string[] = [];
   const paragraphs: string[] = [];
   let inFence = false;
-  for (const raw of body.split('\n')) {
+  for (const raw of body.split("\n")) {
     const line = raw.trim();
     if (/^(```|~~~)/.test(line)) {
       inFence = !inFence;
       continue;
     }
-    if (inFence || line === '' || line.startsWith('#')) continue;
+    if (inFence || line === "" || line.startsWith("#")) continue;
     const item = /^(?:[-*+]|\d+[.)])\s+(.*\S)/.exec(line);
     if (item && raw.search(/\S/) < 2) items.push(item[1]);
     else if (!item && line !== conclusion.trim() && line !== title.trim()) paragraphs.push(line);
@@ -44,6 +44,6 @@ export function compressNoteText(content: string, updated: string): CompressResu
   const head = patchFrontMatter(content, { reviewed: true, updated });
   const { fm } = splitFrontMatter(head);
   let body = `# ${note.title}\n\n${note.conclusion.trim()}\n`;
-  if (keyPoints.length) body += `\n${keyPoints.map((p) => `- ${p}`).join('\n')}\n`;
+  if (keyPoints.length) body += `\n${keyPoints.map((p) => `- ${p}`).join("\n")}\n`;
   return { content: `---\n${fm}---\n${body}`, keyPoints };
 }

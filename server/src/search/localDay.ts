@@ -1,7 +1,7 @@
 // Calendar arithmetic on local days. Notes carry their day in the first ten characters of
 // `created`, written in the writer's local time, so ranges are compared as YYYY-MM-DD text.
 
-const pad = (n: number): string => String(n).padStart(2, '0');
+const pad = (n: number): string => String(n).padStart(2, "0");
 
 export function localDay(date: Date): string {
   return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;

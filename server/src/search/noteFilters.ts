@@ -1,6 +1,6 @@
 // Filters shared by search and timeline: a note passes when it meets every filter given.
-import { noteDay } from './localDay';
-import type { DayRange, SearchableNote } from './types';
+import { noteDay } from "./localDay";
+import type { DayRange, SearchableNote } from "./types";
 
 export interface NoteFilter {
   project?: string;
@@ -11,11 +11,11 @@ export interface NoteFilter {
   range?: DayRange;
 }
 
-const clean = (value: string | undefined): string => (value ?? '').trim().toLowerCase();
+const clean = (value: string | undefined): string => (value ?? "").trim().toLowerCase();
 
 /** Normalises a raw filter once, so matching a note is cheap. */
 export function compileFilter(filter: NoteFilter): (note: SearchableNote) => boolean {
-  const project = (filter.project ?? '').trim();
+  const project = (filter.project ?? "").trim();
   const types = (filter.types ?? []).filter(Boolean);
   const agent = clean(filter.agent);
   const commit = clean(filter.commit);
@@ -24,7 +24,7 @@ export function compileFilter(filter: NoteFilter): (note: SearchableNote) => boo
     if (project && note.project !== project) return false;
     if (types.length && !types.includes(note.type)) return false;
     // A prefix is enough: the field is typed by hand ("claude" finds "claude-code").
-    if (agent && !clean(note.by || 'human').startsWith(agent)) return false;
+    if (agent && !clean(note.by || "human").startsWith(agent)) return false;
     if (commit && !clean(note.commit).startsWith(commit)) return false;
     if (range) {
       const day = noteDay(note.created);

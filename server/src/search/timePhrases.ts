@@ -1,7 +1,7 @@
 // Plain-words time phrases ("last month", "上周") become a day range and leave the words
 // searched, so "上个月修过的并发丢数据问题" searches "并发丢数据" within last month.
-import { addDays, localDay, startOfWeek } from './localDay';
-import type { DayRange } from './types';
+import { addDays, localDay, startOfWeek } from "./localDay";
+import type { DayRange } from "./types";
 
 type RangeOf = (now: Date, n: number) => { from: Date; to: Date };
 
@@ -31,12 +31,12 @@ const lastYear: RangeOf = (now) => ({
 const ZH_DIGITS: Record<string, number> = {
   一: 1, 二: 2, 两: 2, 三: 3, 四: 4, 五: 5, 六: 6, 七: 7, 八: 8, 九: 9, 十: 10,
 };
-const N = '(\\d{1,3}|[一二两三四五六七八九十])';
+const N = "(\\d{1,3}|[一二两三四五六七八九十])";
 
 // Longer phrases first: "day before yesterday" must win over "yesterday".
 const PHRASES: TimePhrase[] = [
   { pattern: /\b(?:in\s+)?the\s+day\s+before\s+yesterday\b/i, range: day(-2) },
-  { pattern: new RegExp(`\\b(?:in\\s+)?(?:the\\s+)?(?:last|past)\\s+${N}\\s+days?\\b`, 'i'), range: lastDays },
+  { pattern: new RegExp(`\\b(?:in\\s+)?(?:the\\s+)?(?:last|past)\\s+${N}\\s+days?\\b`, "i"), range: lastDays },
   { pattern: /\btoday\b/i, range: day(0) },
   { pattern: /\byesterday\b/i, range: day(-1) },
   { pattern: /\b(?:during\s+|in\s+)?this\s+week\b/i, range: thisWeek },
@@ -75,7 +75,7 @@ export function extractTimePhrase(query: string, now: Date): TimePhraseResult {
     if (!match) continue;
     const n = Math.max(1, countOf(match[1]));
     const { from, to } = phrase.range(now, n);
-    const rest = query.slice(0, match.index) + ' ' + query.slice(match.index + match[0].length);
+    const rest = query.slice(0, match.index) + " " + query.slice(match.index + match[0].length);
     return { range: { since: localDay(from), until: localDay(to) }, rest: rest.trim() };
   }
   return { rest: query };

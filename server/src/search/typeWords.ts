@@ -7,26 +7,26 @@ interface TypeWord {
 }
 
 const english = (words: string, type: string): TypeWord => ({
-  pattern: new RegExp(`\\b(?:${words})\\b`, 'gi'),
+  pattern: new RegExp(`\\b(?:${words})\\b`, "gi"),
   type,
 });
-const chinese = (words: string, type: string): TypeWord => ({ pattern: new RegExp(words, 'g'), type });
+const chinese = (words: string, type: string): TypeWord => ({ pattern: new RegExp(words, "g"), type });
 
 const TYPE_WORDS: TypeWord[] = [
-  english('bugs?|bugfix(?:es)?|fix(?:ed|es)?', 'bug'),
-  english('decisions?|decided|decide', 'decision'),
-  english('experiments?|experimented', 'experiment'),
-  english('ideas?', 'idea'),
-  english('to-?dos?', 'todo'),
-  english('papers?', 'paper'),
-  english('til|learned|learnt', 'til'),
-  chinese('修过的|修过|修复过?的?|修好的|缺陷|故障', 'bug'),
-  chinese('决定的?|决策', 'decision'),
-  chinese('实验|试验', 'experiment'),
-  chinese('想法|点子|主意', 'idea'),
-  chinese('待办|要做的', 'todo'),
-  chinese('论文', 'paper'),
-  chinese('学到的?', 'til'),
+  english("bugs?|bugfix(?:es)?|fix(?:ed|es)?", "bug"),
+  english("decisions?|decided|decide", "decision"),
+  english("experiments?|experimented", "experiment"),
+  english("ideas?", "idea"),
+  english("to-?dos?", "todo"),
+  english("papers?", "paper"),
+  english("til|learned|learnt", "til"),
+  chinese("修过的|修过|修复过?的?|修好的|缺陷|故障", "bug"),
+  chinese("决定的?|决策", "decision"),
+  chinese("实验|试验", "experiment"),
+  chinese("想法|点子|主意", "idea"),
+  chinese("待办|要做的", "todo"),
+  chinese("论文", "paper"),
+  chinese("学到的?", "til"),
 ];
 
 export interface TypeWordResult {
@@ -45,8 +45,8 @@ export function extractTypeWords(query: string): TypeWordResult {
     rest = rest.replace(word.pattern, (found) => {
       types.add(word.type);
       removed.push(found);
-      return ' ';
+      return " ";
     });
   }
-  return { types: [...types], rest: rest.replace(/\s+/g, ' ').trim(), removed };
+  return { types: [...types], rest: rest.replace(/\s+/g, " ").trim(), removed };
 }

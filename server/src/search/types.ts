@@ -30,7 +30,7 @@ export interface SearchFilters {
 }
 
 /** Which part of a note a hit matched on; "filter"/"recent" when no words were searched. */
-export type MatchSource = 'title' | 'conclusion' | 'cue' | 'tags' | 'project' | 'body' | 'filter' | 'recent';
+export type MatchSource = "title" | "conclusion" | "cue" | "tags" | "project" | "body" | "filter" | "recent";
 
 export interface SearchHit {
   id: string;

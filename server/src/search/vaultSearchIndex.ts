@@ -1,9 +1,9 @@
 // The one search index of a running server. It is filled from the loaded vault index in small
 // chunks after start-up, so the server keeps answering while a large vault is indexed, and is
 // kept current note by note from the vault index's change stream.
-import type { ServerContext } from '../context';
-import type { IndexChange } from '../index/vaultIndex';
-import { NoteSearchIndex } from './NoteSearchIndex';
+import type { ServerContext } from "../context";
+import type { IndexChange } from "../index/vaultIndex";
+import { NoteSearchIndex } from "./NoteSearchIndex";
 
 const BUILD_CHUNK = 250;
 
@@ -23,7 +23,7 @@ function sync(ctx: ServerContext, index: NoteSearchIndex, id: string): void {
 }
 
 function apply(ctx: ServerContext, index: NoteSearchIndex, change: IndexChange): void {
-  if (change.kind !== 'note') return;
+  if (change.kind !== "note") return;
   if (change.note) sync(ctx, index, change.note.id);
   if (change.previous && change.previous.id !== change.note?.id) sync(ctx, index, change.previous.id);
 }
@@ -41,7 +41,7 @@ async function fill(ctx: ServerContext, index: NoteSearchIndex): Promise<NoteSea
   return index;
 }
 
-/** Starts following the vault and filling the index; call once the vault index is loaded. */
+/** Starts following the vault and filling the index; call only once the vault index is loaded. */
 export function attachSearchIndex(ctx: ServerContext): Holder {
   const existing = holders.get(ctx);
   if (existing) return existing;

@@ -1,10 +1,10 @@
 // The timeline record: activity per day over the last 112 days, the facets that fill the
 // page's menus, and the notes and journal lines that match the filters, newest first.
-import { addDays, localDay, noteDay } from '../search/localDay';
-import { compileFilter, sortNewestFirst } from '../search/noteFilters';
-import type { SearchableNote } from '../search/types';
-import { compileJournalFilter } from './journalFilter';
-import type { TimelineData, TimelineFilters, TimelineJournalLine, TimelineNote, TimelineSources } from './types';
+import { addDays, localDay, noteDay } from "../search/localDay";
+import { compileFilter, sortNewestFirst } from "../search/noteFilters";
+import type { SearchableNote } from "../search/types";
+import { compileJournalFilter } from "./journalFilter";
+import type { TimelineData, TimelineFilters, TimelineJournalLine, TimelineNote, TimelineSources } from "./types";
 
 export const HEATMAP_DAYS = 112;
 /** Enough for a busy day or a whole filtered window; keeps answers small on big vaults. */
@@ -19,8 +19,8 @@ function toTimelineNote(note: SearchableNote): TimelineNote {
     created: note.created,
     title: note.title,
     conclusion: note.conclusion,
-    by: note.by || 'human',
-    status: note.status || 'active',
+    by: note.by || "human",
+    status: note.status || "active",
   };
 }
 
@@ -32,7 +32,7 @@ export function buildTimeline(sources: TimelineSources, filters: TimelineFilters
   const today = localDay(now);
   const itemRange =
     filters.since || filters.until
-      ? { since: filters.since || '0000-00-00', until: filters.until || '9999-99-99' }
+      ? { since: filters.since || "0000-00-00", until: filters.until || "9999-99-99" }
       : { since: first, until: today };
   const inWindow = (day: string): boolean => day >= first && day <= today;
   const inItems = (day: string): boolean => day >= itemRange.since && day <= itemRange.until;
@@ -57,7 +57,7 @@ export function buildTimeline(sources: TimelineSources, filters: TimelineFilters
 
   for (const note of sources.notes) {
     projects.add(note.project);
-    agents.add(note.by || 'human');
+    agents.add(note.by || "human");
     if (note.commit) commitNotes.push(note);
     if (!noteMatches(note)) continue;
     const day = noteDay(note.created);
@@ -69,7 +69,7 @@ export function buildTimeline(sources: TimelineSources, filters: TimelineFilters
   for (const line of sources.journals) {
     if (inWindow(line.date)) {
       projects.add(line.project);
-      agents.add(line.author || 'human');
+      agents.add(line.author || "human");
     }
     if (!journalMatches(line)) continue;
     if (inWindow(line.date)) bump(line.date);

@@ -1,35 +1,35 @@
 // Journal lines carry a symbol rather than a type; the note types' symbols map one to the other.
-import type { TimelineFilters, TimelineJournalLine } from './types';
+import type { TimelineFilters, TimelineJournalLine } from "./types";
 
 const TYPE_SYMBOLS: Record<string, string> = {
-  decision: '⚖',
-  bug: '🐞',
-  experiment: '🧪',
-  paper: '📄',
-  idea: '💡',
-  til: '📚',
-  todo: '☐',
-  log: '·',
+  decision: "⚖",
+  bug: "🐞",
+  experiment: "🧪",
+  paper: "📄",
+  idea: "💡",
+  til: "📚",
+  todo: "☐",
+  log: "·",
 };
 
 // "⚖️" is written with and without its emoji variation selector.
-const bareSymbol = (symbol: string): string => symbol.replace(/\uFE0F/g, '').trim();
+const bareSymbol = (symbol: string): string => symbol.replace(/\uFE0F/g, "").trim();
 
 export function compileJournalFilter(
   filters: TimelineFilters,
 ): (line: TimelineJournalLine) => boolean {
-  const project = (filters.project ?? '').trim();
-  const type = (filters.type ?? '').trim();
+  const project = (filters.project ?? "").trim();
+  const type = (filters.type ?? "").trim();
   const symbol = type ? (TYPE_SYMBOLS[type] ?? null) : undefined;
-  const agent = (filters.agent ?? '').trim().toLowerCase();
+  const agent = (filters.agent ?? "").trim().toLowerCase();
   // Commits are recorded on notes only; a commit filter leaves no journal line.
-  const commit = (filters.commit ?? '').trim();
+  const commit = (filters.commit ?? "").trim();
   return (line) => {
     if (commit) return false;
     if (project && line.project !== project) return false;
     if (symbol === null) return false;
     if (symbol !== undefined && bareSymbol(line.symbol) !== symbol) return false;
-    if (agent && !(line.author || 'human').toLowerCase().startsWith(agent)) return false;
+    if (agent && !(line.author || "human").toLowerCase().startsWith(agent)) return false;
     return true;
   };
 }

@@ -1,32 +1,32 @@
 // GET /api/timeline?project=…&type=…&agent=…&commit=…&since=…&until=… — the timeline page.
-import type { FastifyInstance } from 'fastify';
-import type { ServerContext } from '../context';
-import { badRequest } from '../errors';
-import { isDay } from '../search/localDay';
-import { textParam } from '../search/queryParams';
-import { buildTimeline } from './buildTimeline';
-import { journalLinesBetween } from './journalLines';
-import type { TimelineData, TimelineFilters } from './types';
+import type { FastifyInstance } from "fastify";
+import type { ServerContext } from "../context";
+import { badRequest } from "../errors";
+import { isDay } from "../search/localDay";
+import { textParam } from "../search/queryParams";
+import { buildTimeline } from "./buildTimeline";
+import { journalLinesBetween } from "./journalLines";
+import type { TimelineData, TimelineFilters } from "./types";
 
-function dayParam(query: unknown, name: 'since' | 'until'): string {
+function dayParam(query: unknown, name: "since" | "until"): string {
   const day = textParam(query, name).trim();
-  if (day && !isDay(day)) throw badRequest('invalid day', `"${name}" must be a day written YYYY-MM-DD.`);
+  if (day && !isDay(day)) throw badRequest("invalid day", `"${name}" must be a day written YYYY-MM-DD.`);
   return day;
 }
 
 export function timelineRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  app.get('/api/timeline', async (req): Promise<TimelineData> => {
+  app.get("/api/timeline", async (req): Promise<TimelineData> => {
     const filters: TimelineFilters = {
-      project: textParam(req.query, 'project'),
-      type: textParam(req.query, 'type'),
-      agent: textParam(req.query, 'agent'),
-      commit: textParam(req.query, 'commit'),
-      since: dayParam(req.query, 'since'),
-      until: dayParam(req.query, 'until'),
+      project: textParam(req.query, "project"),
+      type: textParam(req.query, "type"),
+      agent: textParam(req.query, "agent"),
+      commit: textParam(req.query, "commit"),
+      since: dayParam(req.query, "since"),
+      until: dayParam(req.query, "until"),
     };
     const now = new Date();
-    // Where an archived copy shares an id with a live note, the vault index names the live one.
-    const notes = ctx.index.listNotes().filter((note) => ctx.index.getNote(note.id) === note);
+    // An archived copy that shares its id with a live note is left out: the live one counts.
+    const notes = ctx.index.listNotes().filter((note) => !note.archived || ctx.index.getNote(note.id) === note);
     return buildTimeline({ notes, journals: journalLinesBetween(ctx.index, filters, now) }, filters, now);
   });
 }

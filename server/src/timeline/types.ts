@@ -1,5 +1,5 @@
 // Shapes of the timeline: what it reads from the vault and what the page receives.
-import type { SearchableNote } from '../search/types';
+import type { SearchableNote } from "../search/types";
 
 /** One journal line as the timeline needs it. */
 export interface TimelineJournalLine {

@@ -67,14 +67,16 @@ export async function docFreshness(ctx: ServerContext, now = new Date()): Promis
 }
 
 /** Records that the user checked a document and found it current. */
-export async function confirmFresh(ctx: ServerContext, path: unknown): Promise<void> {
+export async function confirmFresh(ctx: ServerContext, path: unknown): Promise<{ path: string; confirmedAt: string }> {
   if (typeof path !== "string" || path === "") throw badRequest("missing path", "Send the document's path as received.");
   const target = ctx.resolveVaultPath(path);
   const doc = await ctx.readFile(target.rel);
   if (!doc) throw notFound("no such document", `There is no ${target.rel}.`);
+  const confirmedAt = isoWithOffset();
   await ctx.withFileLock(FRESHNESS_PATH, async () => {
     const all = await readConfirmations(ctx);
-    all[target.rel] = { confirmedAt: isoWithOffset(), hash: doc.hash };
+    all[target.rel] = { confirmedAt, hash: doc.hash };
     await ctx.writeFileAtomic(FRESHNESS_PATH, JSON.stringify(all, null, 2) + "\n");
   });
+  return { path: target.rel, confirmedAt };
 }

@@ -75,3 +75,35 @@ describe("GET /api/bootstrap", () => {
       .toMatchObject({ remoteUrl: remote, ahead: 1, behind: 0 });
   });
 });
+
+describe("a vault left in conflict", () => {
+  it("lists the conflicted path and commits no conflict markers in the background", async () => {
+    const vault = join(tempDir(), "vault");
+    const first = await startServer({ vault });
+    await first.stop();
+    const g = (...args: string[]) => execFileSync("git", args, { cwd: vault, encoding: "utf8" });
+    const file = "projects/inbox/_index.md";
+    g("checkout", "-q", "-b", "other");
+    writeFileSync(join(vault, file), "# inbox\n\nother side\n");
+    g("commit", "-q", "-am", "other side");
+    g("checkout", "-q", "main");
+    writeFileSync(join(vault, file), "# inbox\n\nthis side\n");
+    g("commit", "-q", "-am", "this side");
+    try {
+      g("merge", "-q", "other");
+    } catch {
+      // the conflict is the point
+    }
+    const head = g("rev-parse", "HEAD");
+    const s = await startServer({ vault, commitDelayMs: 0 });
+    try {
+      expect((await s.request<Bootstrap>("GET", "/api/bootstrap")).body.sync.conflicts).toEqual([file]);
+      await s.request("POST", "/api/journal", { text: "written during the conflict" });
+      await new Promise((r) => setTimeout(r, 1500));
+      expect(g("rev-parse", "HEAD")).toBe(head);
+      expect(g("ls-files", "-u")).not.toBe("");
+    } finally {
+      await s.stop();
+    }
+  });
+});

@@ -40,12 +40,18 @@ describe("the web UI", () => {
     expect(svg.headers.get("x-content-type-options")).toBe("nosniff");
   });
 
-  it.each(["/../private.txt", "/..%2fprivate.txt", "/assets/..%2f..%2fprivate.txt", "/%252e%252e%252fprivate.txt", "/..%5cprivate.txt", "/missing.js"])(
-    "answers %s with 404",
-    async (path) => {
-      const res = await s.rawRequest("GET", path, { host: `127.0.0.1:${s.port}` });
-      expect(res.status).toBe(404);
-      expect(res.body).not.toContain(secretBeside);
-    },
-  );
+  it.each([
+    ["/../private.txt", 404],
+    ["/..%2fprivate.txt", 404],
+    ["/assets/..%2f..%2fprivate.txt", 404],
+    ["/%252e%252e%252fprivate.txt", 404],
+    ["/..%5cprivate.txt", 404],
+    ["/missing.js", 404],
+    ["/%E0%A4%A", 400],
+  ])("answers %s with %i and JSON", async (path, status) => {
+    const res = await s.rawRequest("GET", path, { host: `127.0.0.1:${s.port}` });
+    expect(res.status).toBe(status);
+    expect(JSON.parse(res.body)).toMatchObject({ error: expect.any(String), hint: expect.any(String) });
+    expect(res.body).not.toContain(secretBeside);
+  });
 });

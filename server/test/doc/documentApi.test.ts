@@ -64,6 +64,16 @@ describe("GET /api/doc", () => {
     expect(res.body.content).toBe(onDisk(notePath));
   });
 
+  it("offers no map, only the text, for documents too large or too deeply nested for one", async () => {
+    for (const [rel, text] of [["projects/inbox/deep.md", `${"- ".repeat(20_000)}x\n`], ["projects/inbox/big.md", "word ".repeat(120_000)]]) {
+      seed(rel, text);
+      const res = await load(rel);
+      expect(res.status).toBe(200);
+      expect(res.body).toMatchObject({ content: text, mindTree: null, outlineMeta: null });
+      expect(res.body.warnings).toHaveLength(1);
+    }
+  });
+
   it.each([
     ["a path that climbs out", "../outside.md", 403],
     ["an absolute path", "/etc/passwd.md", 403],
@@ -159,6 +169,43 @@ describe("PUT /api/doc", () => {
     expect(onDisk(res.body.draftFile!)).toBe("# T\n\n- A!\n");
     expect(res.body.mindTree!.children.map((c) => c.data.text)).toEqual(["a", "from elsewhere"]);
     expect(onDisk(rel)).toBe("# T\n\n- a\n- from elsewhere\n");
+  });
+
+  it("tells that a renamed map centre of a document without a top heading was not saved", async () => {
+    const rel = "journal/2025/2025-12-14.md";
+    seed(rel, "- 09:00 · [inbox] first\n");
+    const doc = (await load(rel)).body;
+    const tree = structuredClone(doc.mindTree!);
+    tree.data = { ...tree.data, text: "Renamed", md: "Renamed" };
+    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    expect(res.body.conflict).toBe(false);
+    expect(res.body.warnings[0]).toContain("not saved");
+    expect(onDisk(rel)).toBe("- 09:00 · [inbox] first\n");
+  });
+
+  it("applies a save that left before the answer to the same pane's previous save", async () => {
+    const rel = "projects/inbox/overlap.md";
+    seed(rel, "# O\n\n- target\n- other\n");
+    const doc = (await load(rel)).body;
+    const withChildren = (...mds: string[]) => {
+      const tree = structuredClone(doc.mindTree!);
+      tree.children[0].children = mds.map((md) => ({ data: { text: "image", md, rich: true, kind: "item", expand: true }, children: [] }));
+      return tree;
+    };
+    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const first = await save(withChildren("![image](a.png)"));
+    const second = await save(withChildren("![image](a.png)", "![image](b.png)"));
+    expect([first.body.conflict, second.body.conflict]).toEqual([false, false]);
+    expect(onDisk(rel)).toBe("# O\n\n- target\n  - ![image](a.png)\n  - ![image](b.png)\n- other\n");
+
+    const text = (await load(rel)).body;
+    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor" });
+    expect((await typed("x\n")).body.conflict).toBe(false);
+    expect((await typed("xy\n")).body.conflict).toBe(false);
+    expect(onDisk(rel)).toBe(`${text.content}xy\n`);
+    // A map save based on a version the text editor has moved on from is a real conflict.
+    const late = await save(withChildren("![image](c.png)"));
+    expect(late.body.conflict).toBe(true);
   });
 
   it("treats a save of the text already on disk as no conflict", async () => {

@@ -46,6 +46,7 @@ export async function startServer(opts: StartOptions = {}): Promise<RunningServe
     env: {
       ...process.env,
       XDG_CONFIG_HOME: configHome,
+      XDG_CACHE_HOME: join(configHome, "cache"),
       SORVANTA_COMMIT_DELAY_MS: String(opts.commitDelayMs ?? 200),
       SORVANTA_WEB_DIR: process.env.SORVANTA_WEB_DIR ?? join(vault, "..", "no-web"),
       ...opts.env,

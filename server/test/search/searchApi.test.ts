@@ -1,14 +1,14 @@
 // GET /api/search through the real server on a seeded temporary vault.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { createdDaysAgo, fixtureNotes } from './fixtureNotes';
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { noteFileText, seedVault } from './seedVault';
-import { startServer, type RunningServer } from '../helpers/startServer';
-import { removeTempDirs, tempDir } from '../helpers/tempDirs';
-import type { SearchHit } from '../../src/search/types';
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { createdDaysAgo, fixtureNotes } from "./fixtureNotes";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { noteFileText, seedVault } from "./seedVault";
+import { startServer, type RunningServer } from "../helpers/startServer";
+import { removeTempDirs, tempDir } from "../helpers/tempDirs";
+import type { SearchHit } from "../../src/search/types";
 
-describe('GET /api/search', () => {
+describe("GET /api/search", () => {
   let server: RunningServer;
   let ids: Map<string, string>;
   const vid = (short: string): string => ids.get(short) as string;
@@ -24,76 +24,76 @@ describe('GET /api/search', () => {
   });
 
   const search = async (query: string) => {
-    const res = await server.request<SearchHit[]>('GET', `/api/search?${query}`);
+    const res = await server.request<SearchHit[]>("GET", `/api/search?${query}`);
     expect(res.status).toBe(200);
     return res.body;
   };
 
-  it('answers words in form encoding with hits carrying what the page shows', async () => {
-    const hits = await search('q=memory+leak+websocket');
+  it("answers words in form encoding with hits carrying what the page shows", async () => {
+    const hits = await search("q=memory+leak+websocket");
     expect(hits[0]).toMatchObject({
-      id: vid('n17'),
-      type: 'bug',
-      project: 'webapp',
+      id: vid("n17"),
+      type: "bug",
+      project: "webapp",
       created: createdDaysAgo(35, new Date()),
-      matchSource: 'title',
-      title: 'Memory leak in websocket reconnect',
-      conclusion: 'Listeners were added on every reconnect; old ones are removed first now.',
+      matchSource: "title",
+      title: "Memory leak in websocket reconnect",
+      conclusion: "Listeners were added on every reconnect; old ones are removed first now.",
     });
     expect(hits[0].score).toBeGreaterThan(0);
   });
 
   it.each([
-    ['q=concurrent+write+data+loss&type=bug', ['n01']],
-    [`q=${encodeURIComponent('死锁')}`, ['n24']],
-    [`q=${encodeURIComponent('warmup 发散实验')}`, ['n05', 'n04']],
-    ['project=webapp&type=bug', ['n17', 'n08'].sort()],
-    ['agent=codex&q=training', ['n15']],
-    ['commit=9f8e', ['n07']],
-    ['q=zzqx', []],
-  ])('%s', async (query, expected) => {
+    ["q=concurrent+write+data+loss&type=bug", ["n01"]],
+    [`q=${encodeURIComponent("死锁")}`, ["n24"]],
+    [`q=${encodeURIComponent("warmup 发散实验")}`, ["n05", "n04"]],
+    ["project=webapp&type=bug", ["n17", "n08"].sort()],
+    ["agent=codex&q=training", ["n15"]],
+    ["commit=9f8e", ["n07"]],
+    ["q=zzqx", []],
+  ])("%s", async (query, expected) => {
     const hits = (await search(query)).map((h) => h.id);
     const wanted = expected.map(vid);
-    if (query.startsWith('project=')) expect(hits.sort()).toEqual(wanted.sort());
+    if (query.startsWith("project=")) expect(hits.sort()).toEqual(wanted.sort());
     else expect(hits.slice(0, wanted.length)).toEqual(wanted);
   });
 
-  it('lists the newest notes for a bare "?"', async () => {
-    const hits = await search('');
+  it("lists the newest notes for a bare \"?\"", async () => {
+    const hits = await search("");
     expect(hits).toHaveLength(32);
-    expect(hits.map((h) => h.id).slice(0, 2).sort()).toEqual([vid('n07'), vid('n25')].sort());
+    expect(hits.map((h) => h.id).slice(0, 2).sort()).toEqual([vid("n07"), vid("n25")].sort());
     expect(hits.every((h) => h.score === 0)).toBe(true);
   });
 
-  it('finds a note created through the API and forgets a deleted one', async () => {
-    const created = await server.request<{ id: string }>('POST', '/api/notes', {
-      project: 'inbox',
-      type: 'idea',
-      title: 'Quokka naming scheme',
-      conclusion: 'Name build agents after marsupials.',
+  it("finds a note created through the API and forgets a deleted one", async () => {
+    const created = await server.request<{ id: string }>("POST", "/api/notes", {
+      project: "inbox",
+      type: "idea",
+      title: "Quokka naming scheme",
+      conclusion: "Name build agents after marsupials.",
       bullets: [],
     });
     expect(created.status).toBe(201);
-    expect((await search('q=quokka')).map((h) => h.id)).toEqual([created.body.id]);
+    expect((await search("q=quokka")).map((h) => h.id)).toEqual([created.body.id]);
 
-    expect((await server.request('DELETE', `/api/notes/${created.body.id}`)).status).toBeLessThan(300);
-    expect(await search('q=quokka')).toEqual([]);
+    expect((await server.request("DELETE", `/api/notes/${created.body.id}`)).status).toBeLessThan(300);
+    expect(await search("q=quokka")).toEqual([]);
   });
 
-  it('finds a note an agent wrote straight into the vault', async () => {
-    const id = '20250101-abcdef';
-    const note = { ...fixtureNotes(new Date())[0], id, project: 'inbox', title: 'Wombat cache warmer', tags: [] };
-    writeFileSync(join(server.vault, 'projects/inbox/notes', `${id}.md`), noteFileText(note));
+  it("finds a note an agent wrote straight into the vault", async () => {
+    const id = "20250101-abcdef";
+    const note = { ...fixtureNotes(new Date())[0], id, project: "inbox", title: "Wombat cache warmer", tags: [] };
+    writeFileSync(join(server.vault, "projects/inbox/notes", `${id}.md`), noteFileText(note));
     let found: string[] = [];
     for (let tries = 0; tries < 100 && found.length === 0; tries++) {
       await new Promise((r) => setTimeout(r, 100));
-      found = (await search('q=wombat')).map((h) => h.id);
+      found = (await search("q=wombat")).map((h) => h.id);
     }
     expect(found).toEqual([id]);
   });
 
-  it('refuses an overlong question', async () => {
-    const res = await server.request<{ error: string; hint: string }>('GET', `/api/search?q=${'a'.repeat(1001)}`);
+  it("refuses an overlong question", async () => {
+    const res = await server.request<{ error: string; hint: string }>("GET", `/api/search?q=${"a".repeat(1001)}`);
     expect(res.status).toBe(400);
     expect(res.body.hint).toMatch(/longer than 1000/);
   });

@@ -1,6 +1,6 @@
 import type { FastifyInstance } from "fastify";
 import type { ServerContext } from "../../context";
-import { compressNote, createNote, deleteNote, requireNote, setReviewed, type NoteInput } from "../../notes/noteService";
+import { createNote, deleteNote, requireNote, setReviewed, type NoteInput } from "../../notes/noteService";
 import { noteSummary } from "../../projects/projectService";
 
 export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
@@ -35,10 +35,5 @@ export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.delete<{ Params: { id: string } }>("/api/notes/:id", async (req) => {
     const trashPath = await deleteNote(ctx, req.params.id);
     return { ok: true, trashPath };
-  });
-
-  app.post<{ Params: { id: string } }>("/api/notes/:id/compress", async (req) => {
-    await compressNote(ctx, req.params.id);
-    return { ok: true };
   });
 }

@@ -5,8 +5,7 @@ import { confirmFresh } from "../../today/freshness";
 
 export function todayRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.get("/api/today", async () => buildToday(ctx));
-  app.post<{ Body: { path?: unknown } }>("/api/docs/confirm-fresh", async (req) => {
-    await confirmFresh(ctx, req.body?.path);
-    return { ok: true };
-  });
+  app.post<{ Body: { path?: unknown } | undefined }>("/api/docs/confirm-fresh", async (req) =>
+    confirmFresh(ctx, req.body?.path),
+  );
 }

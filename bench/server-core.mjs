@@ -1,0 +1,154 @@
+// Local server core at 10,000 notes: start to announcement, and to the first API answer (index
+// loaded), against reading every vault file once with `cat`; GET /api/today and /api/bootstrap latency; journal append to change event latency.
+// Goals: start < 1.5x the cat read, requests < 20 ms, events < 200 ms.
+import { execFileSync, spawn } from "node:child_process";
+import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
+import { request } from "node:http";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { generateVault } from "./gen-vault.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
+const DAYS = Number(process.env.BENCH_DAYS ?? 365);
+const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
+const vault = join(work, "vault");
+
+const { build } = await import(join(here, "../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
+const { bundleOptions } = await import(join(here, "../server/build.mjs"));
+const bundle = join(work, "sorvanta.cjs");
+await build(bundleOptions(bundle));
+
+const quantile = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
+};
+const median = (xs) => quantile(xs, 0.5);
+const ms = (x) => `${x.toFixed(1)} ms`;
+
+function catAll() {
+  const t = process.hrtime.bigint();
+  execFileSync("bash", ["-c", `find . -path ./.git -prune -o -type f -print0 | xargs -0 cat > /dev/null`], { cwd: vault });
+  return Number(process.hrtime.bigint() - t) / 1e6;
+}
+
+function startApp() {
+  return new Promise((resolve, reject) => {
+    const t = process.hrtime.bigint();
+    const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
+      env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), XDG_CACHE_HOME: join(work, "cache"), SORVANTA_WEB_DIR: join(work, "no-web") },
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    createInterface({ input: child.stdout }).once("line", async (line) => {
+      const elapsed = Number(process.hrtime.bigint() - t) / 1e6;
+      const url = JSON.parse(line).url;
+      // The first answer also waits for the git state and competes with the watcher's first scan.
+      const res = await fetch(new URL("/api/bootstrap", url));
+      await res.arrayBuffer();
+      const firstAnswer = Number(process.hrtime.bigint() - t) / 1e6;
+      resolve({ child, url, elapsed, firstAnswer });
+    });
+    child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
+  });
+}
+
+const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
+
+async function timeGet(url, path, n) {
+  const times = [];
+  for (let i = 0; i < n; i++) {
+    const t = process.hrtime.bigint();
+    const res = await fetch(new URL(path, url));
+    await res.arrayBuffer();
+    if (!res.ok) throw new Error(`${path}: ${res.status}`);
+    times.push(Number(process.hrtime.bigint() - t) / 1e6);
+  }
+  return times;
+}
+
+function subscribe(url) {
+  return new Promise((resolve) => {
+    const u = new URL("/api/events", url);
+    const waiters = [];
+    request({ host: u.hostname, port: u.port, path: u.pathname, headers: { host: u.host } }, (res) => {
+      let buf = "";
+      res.on("data", (d) => {
+        buf += d;
+        let i;
+        while ((i = buf.indexOf("\n\n")) >= 0) {
+          const block = buf.slice(0, i);
+          buf = buf.slice(i + 2);
+          if (block.startsWith("event: vault-changed")) for (const w of waiters.splice(0)) w(process.hrtime.bigint());
+        }
+      });
+      resolve({ next: () => new Promise((r) => waiters.push(r)), close: () => res.destroy() });
+    }).end();
+  });
+}
+
+try {
+  console.log(`server-core: generating ${NOTES} notes, ${DAYS} journal days`);
+  generateVault(vault, { notes: NOTES, days: DAYS });
+  catAll(); // warm the page cache for both sides
+
+  const catTimes = [];
+  const startTimes = [];
+  const answerTimes = [];
+  // The first start has no note cache yet; it keeps running long enough to write one.
+  const cold = await startApp();
+  await new Promise((r) => setTimeout(r, 4000));
+  await stop(cold.child);
+  for (let i = 0; i < 3; i++) {
+    catTimes.push(catAll());
+    const app = await startApp();
+    startTimes.push(app.elapsed);
+    answerTimes.push(app.firstAnswer);
+    await stop(app.child);
+  }
+
+  const app = await startApp();
+  await new Promise((r) => setTimeout(r, 3000)); // let the watcher finish its first scan
+  await timeGet(app.url, "/api/today", 20);
+  await timeGet(app.url, "/api/bootstrap", 20);
+  const today = await timeGet(app.url, "/api/today", 200);
+  const boot = await timeGet(app.url, "/api/bootstrap", 200);
+
+  const events = await subscribe(app.url);
+  const viaApi = [];
+  const viaOther = [];
+  const journalFile = (() => {
+    const d = new Date();
+    const day = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+    return join(vault, "journal", day.slice(0, 4), `${day}.md`);
+  })();
+  for (let i = 0; i < 30; i++) {
+    let got = events.next();
+    let t = process.hrtime.bigint();
+    await fetch(new URL("/api/journal", app.url), { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify({ text: `bench ${i}` }) });
+    viaApi.push(Number((await got) - t) / 1e6);
+    await new Promise((r) => setTimeout(r, 100));
+    got = events.next();
+    t = process.hrtime.bigint();
+    appendFileSync(journalFile, `- 12:00 · [inbox] appended by another process ${i}\n`);
+    viaOther.push(Number((await got) - t) / 1e6);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  events.close();
+  await stop(app.child);
+
+  const cat = median(catTimes);
+  const start = median(startTimes);
+  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of 3)`);
+  console.log(`server-core: first start (no note cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
+  console.log(`server-core: start to announcement:             ${ms(start)} (median of 3)  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
+  const answer = median(answerTimes);
+  console.log(`server-core: start to first /api/bootstrap answer: ${ms(answer)} (median of 3)  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+  console.log(`server-core: GET /api/today      p50 ${ms(median(today))}  p95 ${ms(quantile(today, 0.95))} (goal < 20 ms)`);
+  console.log(`server-core: GET /api/bootstrap  p50 ${ms(median(boot))}  p95 ${ms(quantile(boot, 0.95))} (goal < 20 ms)`);
+  console.log(`server-core: POST /api/journal -> event  p50 ${ms(median(viaApi))}  p95 ${ms(quantile(viaApi, 0.95))} (goal < 200 ms)`);
+  console.log(`server-core: append by another process -> event  p50 ${ms(median(viaOther))}  p95 ${ms(quantile(viaOther, 0.95))} (goal < 200 ms)`);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}
