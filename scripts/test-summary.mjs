@@ -26,6 +26,8 @@ for (const ws of ["web", "server", "e2e"]) {
   failed += (r.testResults ?? []).filter((f) => f.status === "failed" && f.assertionResults.length === 0).length;
 }
 
+// A suite that could not run at all counts as one failure, so the closing line never hides it.
 if (missing.length) console.error(`suites without results: ${missing.join(", ")}`);
+failed += missing.length;
 console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed > 0 || missing.length > 0 ? 1 : 0);
+process.exit(failed > 0 ? 1 : 0);

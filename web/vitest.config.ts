@@ -5,7 +5,7 @@ export default defineConfig({
   root: import.meta.dirname,
   plugins: [react()],
   test: {
-    environment: "./vitest.jsdom.ts",
+    environment: "jsdom",
     setupFiles: ["./vitest.setup.ts"],
     include: ["foundation/**/*.test.{ts,tsx}", "editor/**/*.test.{ts,tsx}", "pages/**/*.test.{ts,tsx}"],
     css: false,

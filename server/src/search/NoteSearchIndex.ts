@@ -2,8 +2,10 @@
 // English alike, with title and conclusion weighted above the body. Notes are added,
 // replaced and removed one at a time as the vault changes; nothing is rebuilt.
 import MiniSearch, { type SearchResult } from "minisearch";
+import { FieldTermCounts } from "./fieldTermCounts";
 import { compileFilter, sortNewestFirst, type NoteFilter } from "./noteFilters";
 import { parseQuery } from "./parseQuery";
+import { BM25, TIERED_MIN_POSTINGS, tieredTopHits, type TopHit } from "./tieredTopHits";
 import { isHanTerm, tokenize } from "./tokenize";
 import type { SearchableNote, MatchSource, SearchFilters, SearchHit } from "./types";
 
@@ -61,7 +63,7 @@ function fieldsOf(note: SearchableNote): IndexedFields {
   };
 }
 
-function matchSourceOf(result: SearchResult): MatchSource {
+function matchSourceOf(result: Pick<SearchResult, "match">): MatchSource {
   const matched = new Set(Object.values(result.match).flat());
   return FIELDS.find((field) => matched.has(field)) ?? "body";
 }
@@ -88,23 +90,24 @@ export class NoteSearchIndex {
   private readonly m_superseded = new Set<string>();
   /** Every term ever indexed; a known word is taken as meant, not as a typo. */
   private readonly m_vocabulary = new Set<string>();
+  private readonly m_counts = new FieldTermCounts();
   private readonly m_index = new MiniSearch<IndexedFields>({
     fields: FIELDS,
     idField: "id",
-    tokenize: (text) => {
+    tokenize: (text, field) => {
       const terms = tokenize(text);
       for (const term of terms) this.m_vocabulary.add(term);
+      if (field) this.m_counts.add(field, terms);
       return terms;
     },
     processTerm: (term) => term,
     searchOptions: {
       tokenize,
       boost: FIELD_BOOST,
-      // Prefixes help words being typed; Chinese terms are short, so they always may extend.
-      prefix: (term) => isHanTerm(term) || term.length >= 3,
-      // Typo tolerance only for words the vault does not know: it is the costly part of a query.
-      fuzzy: (term) => (!isHanTerm(term) && term.length >= 5 && !this.m_vocabulary.has(term) ? 0.2 : false),
+      prefix: (term) => this.extends(term),
+      fuzzy: (term) => this.typoTolerance(term),
       combineWith: "OR",
+      bm25: BM25,
     },
   });
 
@@ -126,15 +129,20 @@ export class NoteSearchIndex {
 
   /** Adds a note, or replaces the one with the same id. */
   upsert(note: SearchableNote): void {
-    if (this.m_notes.has(note.id)) this.m_index.replace(fieldsOf(note));
-    else this.m_index.add(fieldsOf(note));
+    const old = this.m_notes.get(note.id);
+    if (old) {
+      this.uncount(old);
+      this.m_index.replace(fieldsOf(note));
+    } else this.m_index.add(fieldsOf(note));
     this.m_notes.set(note.id, note);
     if (note.status === "superseded") this.m_superseded.add(note.id);
     else this.m_superseded.delete(note.id);
   }
 
   remove(id: string): void {
-    if (!this.m_notes.has(id)) return;
+    const old = this.m_notes.get(id);
+    if (!old) return;
+    this.uncount(old);
     this.m_index.discard(id);
     this.m_notes.delete(id);
     this.m_superseded.delete(id);
@@ -168,25 +176,67 @@ export class NoteSearchIndex {
 
   private match(text: string, filter: NoteFilter, limit: number): SearchHit[] {
     const accepts = compileFilter(filter);
-    if (tokenize(text).length === 0) return this.list(filter, accepts, limit);
-    const superseded = this.m_superseded;
-    const results = this.m_index.search(text, {
-      filter: (result) => {
-        const note = this.m_notes.get(String(result.id));
-        return note !== undefined && accepts(note);
-      },
-      // Asked per matching note and term, so only when some note is superseded at all.
-      boostDocument: superseded.size
-        ? (id) => (superseded.has(String(id)) ? SUPERSEDED_WEIGHT : 1)
-        : undefined,
-    });
+    const terms = tokenize(text);
+    if (terms.length === 0) return this.list(filter, accepts, limit);
+    const weight = this.noteWeights(filter, accepts);
+    const top = this.tiered(text, terms, weight, limit) ?? this.fullSearch(text, weight, limit);
     const hits: SearchHit[] = [];
-    for (const result of results) {
-      const note = this.m_notes.get(String(result.id));
+    for (const result of top) {
+      const note = this.m_notes.get(result.id);
       if (note) hits.push(toHit(note, matchSourceOf(result), roundScore(result.score)));
-      if (hits.length >= limit) break;
     }
     return hits;
+  }
+
+  /**
+   * Filters and the superseded weight as one per-note factor, 0 for notes the filters leave
+   * out, so those are skipped before scoring; undefined when every note counts fully.
+   */
+  private noteWeights(filter: NoteFilter, accepts: (note: SearchableNote) => boolean): ((id: string) => number) | undefined {
+    const filtered = Boolean(
+      filter.project?.trim() || filter.agent?.trim() || filter.commit?.trim() || filter.range || filter.types?.length,
+    );
+    if (!filtered && this.m_superseded.size === 0) return undefined;
+    const known = new Map<string, number>();
+    return (id) => {
+      let w = known.get(id);
+      if (w === undefined) {
+        const note = this.m_notes.get(id);
+        w = !note || !accepts(note) ? 0 : this.m_superseded.has(id) ? SUPERSEDED_WEIGHT : 1;
+        known.set(id, w);
+      }
+      return w;
+    };
+  }
+
+  private fullSearch(text: string, weight: ((id: string) => number) | undefined, limit: number): TopHit[] {
+    const results = this.m_index.search(text, { boostDocument: weight && ((id) => weight(String(id))) });
+    return results.slice(0, limit).map((r) => ({ id: String(r.id), score: r.score, match: r.match }));
+  }
+
+  /** Words found in most notes: score field by field instead (same first page, less work). */
+  private tiered(text: string, terms: string[], weight: ((id: string) => number) | undefined, limit: number): TopHit[] | null {
+    if (terms.some((term) => this.typoTolerance(term) !== false)) return null;
+    const expansions = terms.map((term) => (this.extends(term) ? this.m_counts.withPrefix(term) : [term]));
+    let postings = 0;
+    for (const derived of expansions) for (const term of derived) postings += this.m_counts.total(term);
+    if (postings < TIERED_MIN_POSTINGS) return null;
+    return tieredTopHits(this.m_index, this.m_counts, text, { terms, expansions, boosts: FIELD_BOOST, weight, limit });
+  }
+
+  // Prefixes help words being typed; Chinese terms are short, so they always may extend.
+  private extends(term: string): boolean {
+    return isHanTerm(term) || term.length >= 3;
+  }
+
+  // Typo tolerance only for words the vault does not know: it is the costly part of a query.
+  private typoTolerance(term: string): number | false {
+    return !isHanTerm(term) && term.length >= 5 && !this.m_vocabulary.has(term) ? 0.2 : false;
+  }
+
+  private uncount(note: SearchableNote): void {
+    const fields = fieldsOf(note);
+    for (const field of FIELDS) this.m_counts.remove(field, tokenize(fields[field]));
   }
 
   /** No words to match: the notes the filters select, newest first. */

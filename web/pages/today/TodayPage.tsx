@@ -1,4 +1,5 @@
 import { useMemo } from "react";
+import { fieldOf, listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
 import type { TodayData } from "../../foundation/types";
 import { AgentCard } from "./AgentCard";
@@ -25,6 +26,7 @@ export function TodayPage(props: TodayPageProps) {
     () => todayActions({ loadToday, loadBootstrap, onNotify }),
     [loadToday, loadBootstrap, onNotify],
   );
+  // A missing list, or anything that is not a list, reads as an empty one.
   const data = todayData ?? {};
   return (
     <div className="sv-page">
@@ -32,15 +34,15 @@ export function TodayPage(props: TodayPageProps) {
         <JournalCard
           locale={locale}
           date={data.date}
-          journals={data.journals ?? []}
+          journals={listOf(data.journals)}
           onOpenNote={onOpenNote}
           openDocument={openDocument}
           onDeleteLine={(entry) => void actions.deleteJournalLine(entry)}
         />
         <AgentCard
           locale={locale}
-          proposals={data.proposals ?? []}
-          agentNotes={data.todayAgentNotes ?? []}
+          proposals={listOf(data.proposals)}
+          agentNotes={listOf(data.todayAgentNotes)}
           onOpenNote={onOpenNote}
           onDecide={(id, action) => void actions.decideProposal(id, action)}
           onKeep={(id) => void actions.keepNote(id)}
@@ -49,12 +51,12 @@ export function TodayPage(props: TodayPageProps) {
         />
       </div>
       <div className="sv-two-col">
-        <TodosCard locale={locale} todos={data.weekly?.openTodos ?? []} onOpenNote={onOpenNote} />
+        <TodosCard locale={locale} todos={listOf(fieldOf(data.weekly, "openTodos"))} onOpenNote={onOpenNote} />
         <HighlightsCard
           locale={locale}
-          archiveCandidates={data.archiveCandidates ?? []}
-          docFreshness={data.docFreshness ?? []}
-          recentNotes={data.weekly?.recentNotes ?? []}
+          archiveCandidates={listOf(data.archiveCandidates)}
+          docFreshness={listOf(data.docFreshness)}
+          recentNotes={listOf(fieldOf(data.weekly, "recentNotes"))}
           onOpenNote={onOpenNote}
           onArchive={(project) => void actions.archiveProject(project)}
           onConfirmFresh={(docPath) => void actions.confirmFresh(docPath)}
