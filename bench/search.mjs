@@ -210,7 +210,7 @@ async function httpLatencies(url, path) {
 // hard case) when it is there, and this script's Zipf vocabulary (closer to real writing).
 async function sharedGenerator() {
   try {
-    const { generateVault } = await import("./gen-vault.mjs");
+    const { generateVault } = await import("./lib/gen-vault.mjs");
     return (vault) => generateVault(vault, { notes: NOTES, git: false });
   } catch {
     return null;

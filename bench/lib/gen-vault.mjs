@@ -1,6 +1,6 @@
 // Generates a vault in Sorvanta's real format: N notes over P projects (plus the library) and
-// M days of journal. Reusable: `import { generateVault } from "./gen-vault.mjs"`, or from a shell:
-//   node bench/gen-vault.mjs DIR [--notes 10000] [--days 365] [--projects 20] [--no-git]
+// M days of journal. Reusable: `import { generateVault } from "./lib/gen-vault.mjs"`, or from a shell:
+//   node bench/lib/gen-vault.mjs DIR [--notes 10000] [--days 365] [--projects 20] [--no-git]
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
@@ -87,7 +87,7 @@ export function generateVault(dir, { notes = 10_000, days = 365, projects = 20, 
 if (process.argv[1] && import.meta.url === new URL(`file://${process.argv[1]}`).href) {
   const [dir, ...rest] = process.argv.slice(2);
   if (!dir) {
-    console.error("usage: node bench/gen-vault.mjs DIR [--notes N] [--days M] [--projects P] [--no-git]");
+    console.error("usage: node bench/lib/gen-vault.mjs DIR [--notes N] [--days M] [--projects P] [--no-git]");
     process.exit(2);
   }
   const opt = (name, dflt) => {
