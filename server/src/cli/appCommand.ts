@@ -1,5 +1,8 @@
-// `sorvanta app`: opens the vault, loads the index, listens on 127.0.0.1 and announces the address.
+// `sorvanta app`: opens the vault, listens on 127.0.0.1 and announces the address, then loads the
+// index and builds the app while the shell opens its window. Requests that arrive before that are
+// held, never answered from a half-loaded index.
 import { realpathSync } from "node:fs";
+import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import { createContext } from "../context";
 import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
@@ -10,6 +13,8 @@ import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
 import { badRequest } from "../errors";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
+
+type Handler = (req: IncomingMessage, res: ServerResponse) => void;
 
 export async function appCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["port", "vault"]);
@@ -23,17 +28,36 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const ctx = createContext(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
   await removeStaleIndexLock(vault);
   // The git state is read on the side while the index loads (git runs in its own processes).
+  // Started first: starting a process costs more the larger this one's memory has grown.
   void ctx.git.refreshSync();
   const started = Date.now();
+
+  // Requests wait here until the index is loaded and every route module registered.
+  let handler: Handler | null = null;
+  const waiting: Array<[IncomingMessage, ServerResponse]> = [];
+  const server = createServer((req, res) => (handler ? handler(req, res) : waiting.push([req, res])));
+  // The same connection limits the app server would set itself (long-lived event streams).
+  server.keepAliveTimeout = 72_000;
+  server.requestTimeout = 0;
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => {
+      server.off("error", reject);
+      resolve();
+    });
+  });
+  const address = server.address();
+  ctx.port = typeof address === "object" && address ? address.port : port;
+  process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.port}/` })}\n`);
+
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
   const app = await createApp(ctx);
-  await app.listen({ host: "127.0.0.1", port });
-  const address = app.server.address();
-  ctx.port = typeof address === "object" && address ? address.port : port;
-  process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.port}/` })}\n`);
+  await app.ready();
+  handler = app.routing as Handler;
+  for (const [req, res] of waiting.splice(0)) handler(req, res);
   ctx.log(`vault ${vault}: ${ctx.index.listNotes().length} notes indexed in ${Date.now() - started} ms`);
-  // Sweeping folders would slow the start; it waits for the announcement.
+  // Sweeping folders would slow the start; it waits until requests are answered.
   void sweepTempFiles(vault);
   const watcher = watchVault(ctx);
   // Whatever a previous run wrote but could not commit (it was killed) is committed now.
@@ -41,6 +65,8 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const stop = async () => {
     await watcher.close();
     await app.close();
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
     await ctx.git.flush();
     process.exit(0);
   };
