@@ -30,7 +30,8 @@ export class GitQueue {
   private chain: Promise<unknown> = Promise.resolve();
   private pending = new Map<string, Set<string>>();
   private timer: NodeJS.Timeout | null = null;
-  private identity: boolean | null = null;
+  // Looked up once; concurrent first calls share the lookup instead of each starting git twice.
+  private identity: Promise<boolean> | null = null;
   private sync: SyncState = { remoteUrl: "", branch: "main", ahead: 0, behind: 0, conflicts: [], recentCommits: [] };
   private syncListeners = new Set<() => void>();
   private firstSync: Promise<void> | null = null;
@@ -49,9 +50,10 @@ export class GitQueue {
 
   /** Runs git in the vault (inside a queued task), clearing a left-over index.lock first. */
   async git(args: string[], allowFail = false): Promise<string> {
-    if (this.identity === null) this.identity = await hasGitIdentity(this.vault);
+    this.identity ??= hasGitIdentity(this.vault);
+    const identity = await this.identity;
     await removeStaleIndexLock(this.vault);
-    return runGit(this.vault, [...identityArgs(this.identity), ...args], { allowFail });
+    return runGit(this.vault, [...identityArgs(identity), ...args], { allowFail });
   }
 
   /** Commits `paths` after the quiet spell; `author` is an agent's name, or absent for the user. */
