@@ -44,7 +44,7 @@ async function openApp(): Promise<void> {
     await page.locator('[data-testid="agent-review-list"]').waitFor({ state: "attached", timeout: 10_000 });
   } catch {
     throw new Error(
-      "The Today page is not mounted in AppShell yet: mount TodayPage (and the other pages) as web/pages/index.ts describes, then rebuild dist/web.",
+      "The Today page did not appear: is TodayPage still mounted in AppShell, and is dist/web rebuilt?",
     );
   }
   // Both records in: the sidebar lists inbox (bootstrap) and the journal heading has its day (Today).

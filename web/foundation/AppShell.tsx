@@ -35,7 +35,7 @@ import {
 } from "../pages";
 
 interface AppShellProps {
-  /** Loads of the project, search and timeline pages; empty until those pages are mounted. */
+  /** Loads of the project, search and timeline pages (main.tsx passes the real ones; tests may not). */
   loaders?: PageLoaders;
 }
 
