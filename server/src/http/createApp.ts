@@ -4,6 +4,7 @@ import type { ServerContext } from "../context";
 import { ApiError } from "../errors";
 import { errorBody, errorHandler } from "./errorReply";
 import { features } from "./features";
+import { oversizeGuard } from "./oversizeGuard";
 import { requestGuard } from "./requestGuard";
 import { findWebDir, registerWebAssets } from "./webAssets";
 
@@ -23,6 +24,7 @@ export async function createApp(ctx: ServerContext, webDir: string | null = find
     },
   });
   app.addHook("onRequest", requestGuard(ctx));
+  app.addHook("onRequest", oversizeGuard);
   app.setErrorHandler(errorHandler(ctx.log));
   app.setNotFoundHandler((req, reply) => {
     void reply.code(404).send({ error: "unknown call", hint: `There is no ${req.method} ${req.url.split("?")[0]}.` });

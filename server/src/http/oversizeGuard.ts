@@ -1,0 +1,22 @@
+// Refuses a body larger than its route takes before anything parses it, but only after reading
+// it to the end: answering while the client is still sending makes the socket close under it,
+// and the person sees a reset connection instead of the "too large" hint.
+import type { FastifyRequest } from "fastify";
+import { ApiError } from "../errors";
+
+/** Beyond this a body is not drained; the connection is simply refused with it unread. */
+const MAX_DRAIN = 64 * 1024 * 1024;
+
+export async function oversizeGuard(req: FastifyRequest): Promise<void> {
+  const length = Number(req.headers["content-length"]);
+  const limit = req.routeOptions.bodyLimit;
+  if (!Number.isFinite(length) || limit === undefined || length <= limit) return;
+  if (length <= MAX_DRAIN) {
+    await new Promise<void>((resolve) => {
+      req.raw.once("end", resolve);
+      req.raw.once("error", () => resolve());
+      req.raw.resume();
+    });
+  }
+  throw new ApiError(413, "body too large", "The request is too large for the local server.");
+}
