@@ -1,32 +1,15 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { describe, expect, it } from "vitest";
+import type { JournalEntry as Entry } from "../../src/journal/journalLine";
+import { serverForFile } from "../helpers/startServer";
 
-interface Entry {
-  time: string;
-  symbol: string;
-  project: string;
-  text: string;
-  link?: string;
-  author: string;
-  date: string;
-  raw: string;
-}
 interface Today {
   date: string;
   journals: Entry[];
 }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const today = async () => (await s.request<Today>("GET", "/api/today")).body;
 

@@ -1,9 +1,8 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { runCli } from "../helpers/runCli";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { serverForFile } from "../helpers/startServer";
 
 interface Note {
   id: string;
@@ -27,14 +26,7 @@ interface Today {
   weekly: { openTodos: Note[]; recentNotes: Note[] };
 }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const valid = { project: "inbox", type: "decision", title: "Use SQLite", conclusion: "Simpler to ship than Postgres", bullets: ["no server", "one file"], cue: "Why not Postgres?" };
 

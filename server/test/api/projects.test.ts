@@ -1,8 +1,7 @@
 import { existsSync, readFileSync, utimesSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { describe, expect, it } from "vitest";
+import { serverForFile } from "../helpers/startServer";
 
 interface Home {
   statusStale: boolean;
@@ -11,14 +10,7 @@ interface Home {
   notes: Array<{ id: string; type: string; status: string; created: string; title: string; conclusion: string; by: string }>;
 }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const projects = async () => (await s.request<{ projects: string[] }>("GET", "/api/bootstrap")).body.projects;
 

@@ -1,9 +1,9 @@
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { runCli } from "../helpers/runCli";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs, tempDir } from "../helpers/tempDirs";
+import { serverForFile } from "../helpers/startServer";
+import { tempDir } from "../helpers/tempDirs";
 
 interface Proposal {
   id: string;
@@ -11,14 +11,7 @@ interface Proposal {
   author: string;
 }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const INDEX = "projects/inbox/_index.md";
 

@@ -1,8 +1,7 @@
 import { utimesSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { describe, expect, it } from "vitest";
+import { serverForFile } from "../helpers/startServer";
 
 interface Freshness {
   docPath: string;
@@ -20,14 +19,7 @@ interface Today {
   docFreshness: Freshness[];
 }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const today = async () => (await s.request<Today>("GET", "/api/today")).body;
 

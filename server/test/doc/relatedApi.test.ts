@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { describe, expect, it } from "vitest";
+import { serverForFile } from "../helpers/startServer";
 
 interface Entry { id: string; title: string; conclusion: string; relation: string }
 interface NoteRecord {
@@ -9,14 +8,7 @@ interface NoteRecord {
 }
 interface Doc { content: string; hash: string }
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 const createNote = async (title: string, conclusion: string, extra: Record<string, unknown> = {}) =>
   (await s.request<{ id: string; relPath: string }>("POST", "/api/notes", { project: "inbox", type: "decision", title, conclusion, ...extra })).body;

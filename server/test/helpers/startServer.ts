@@ -5,8 +5,9 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { request as httpRequest } from "node:http";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
+import { afterAll, beforeAll } from "vitest";
 import { serverBundlePath } from "./bundle";
-import { tempDir } from "./tempDirs";
+import { removeTempDirs, tempDir } from "./tempDirs";
 
 export interface ApiResponse<T = unknown> {
   status: number;
@@ -112,4 +113,25 @@ export async function startServer(opts: StartOptions = {}): Promise<RunningServe
       await exited;
     },
   };
+}
+
+/**
+ * One real server for the whole test file: started before its tests, stopped (and the temporary
+ * folders removed) after them. The answer stands for the server once it has started.
+ */
+export function serverForFile(opts: StartOptions = {}): RunningServer {
+  let server: RunningServer | undefined;
+  beforeAll(async () => {
+    server = await startServer(opts);
+  });
+  afterAll(async () => {
+    await server?.stop();
+    removeTempDirs();
+  });
+  return new Proxy({} as RunningServer, {
+    get(_target, name) {
+      if (!server) throw new Error("the test server is used before it has started");
+      return Reflect.get(server, name);
+    },
+  });
 }

@@ -1,18 +1,10 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { runCli } from "../helpers/runCli";
-import { startServer, type RunningServer } from "../helpers/startServer";
-import { removeTempDirs } from "../helpers/tempDirs";
+import { serverForFile } from "../helpers/startServer";
 
-let s: RunningServer;
-beforeAll(async () => {
-  s = await startServer();
-});
-afterAll(async () => {
-  await s.stop();
-  removeTempDirs();
-});
+const s = serverForFile();
 
 describe("journal appends from several processes at once", () => {
   it("lands every line whole, exactly once", async () => {
