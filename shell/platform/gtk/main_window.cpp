@@ -10,17 +10,31 @@ gboolean on_quit_accelerator(GtkAccelGroup*, GObject*, guint, GdkModifierType, g
   return TRUE;
 }
 
-void add_quit_accelerator(GtkWidget* window) {
+// Linux has no application menu with About either; F1 shows the same name and version.
+gboolean on_about_accelerator(GtkAccelGroup*, GObject* window, guint, GdkModifierType, gpointer data) {
+  const auto* config = static_cast<const app_config*>(data);
+  gtk_show_about_dialog(GTK_WINDOW(window), "program-name", config->product_name, "version",
+                        config->version, "comments", config->main_window.title, "logo",
+                        gtk_window_get_icon(GTK_WINDOW(window)), "title", "About Sorvanta", nullptr);
+  return TRUE;
+}
+
+void add_accelerators(GtkWidget* window, const app_config& config) {
   GtkAccelGroup* accelerators = gtk_accel_group_new();
   gtk_accel_group_connect(accelerators, GDK_KEY_q, GDK_CONTROL_MASK, GtkAccelFlags(0),
                           g_cclosure_new(G_CALLBACK(on_quit_accelerator), window, nullptr));
+  gtk_accel_group_connect(accelerators, GDK_KEY_F1, GdkModifierType(0), GtkAccelFlags(0),
+                          g_cclosure_new(G_CALLBACK(on_about_accelerator),
+                                         const_cast<app_config*>(&config), nullptr));
   gtk_window_add_accel_group(GTK_WINDOW(window), accelerators);
   g_object_unref(accelerators);
 }
 
 }  // namespace
 
-main_window::main_window(const window_config& config, WebKitWebContext* web_context, GdkPixbuf* icon) {
+main_window::main_window(const app_config& app, WebKitWebContext* web_context, GdkPixbuf* icon,
+                         bool automation) {
+  const window_config& config = app.main_window;
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(m_window);
   gtk_widget_set_name(m_window, config.label);
@@ -32,9 +46,10 @@ main_window::main_window(const window_config& config, WebKitWebContext* web_cont
   limits.min_height = config.min_height;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
   if (icon != nullptr) gtk_window_set_icon(window, icon);
-  add_quit_accelerator(m_window);
+  add_accelerators(m_window, app);
 
-  m_view = webkit_web_view_new_with_context(web_context);
+  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+                                    "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   gtk_container_add(GTK_CONTAINER(m_window), m_view);
 
   g_object_add_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
@@ -53,6 +68,8 @@ main_window::~main_window() {
 void main_window::load(const char* uri) {
   if (m_view != nullptr) webkit_web_view_load_uri(WEBKIT_WEB_VIEW(m_view), uri);
 }
+
+WebKitWebView* main_window::view() const { return m_view != nullptr ? WEBKIT_WEB_VIEW(m_view) : nullptr; }
 
 void main_window::bring_to_front(guint32 event_time) {
   if (m_window == nullptr) return;

@@ -10,7 +10,8 @@ namespace sorvanta::gtk {
 
 class main_window {
  public:
-  main_window(const window_config& config, WebKitWebContext* web_context, GdkPixbuf* icon);
+  // With `automation` the web view is one that a WebDriver session may control.
+  main_window(const app_config& config, WebKitWebContext* web_context, GdkPixbuf* icon, bool automation);
   ~main_window();
   main_window(const main_window&) = delete;
   main_window& operator=(const main_window&) = delete;
@@ -18,6 +19,7 @@ class main_window {
   // Each does nothing once the window is gone.
   void load(const char* uri);
   void bring_to_front(guint32 event_time);
+  WebKitWebView* view() const;
 
  private:
   GtkWidget* m_window = nullptr;  // weak: GTK owns toplevels

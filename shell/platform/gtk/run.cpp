@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/app_context.h"
+#include "app/command_line.h"
 #include "app/sidecar_state.h"
 #include "app/stack_thread.h"
 #include "app_icon.h"
@@ -48,10 +49,33 @@ const char* first_page(const app_config& config) {
 #endif
 }
 
+// WebDriver asks for a window to drive; it gets `main`, made drivable at start.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer window) {
+  return static_cast<main_window*>(window)->view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer window) {
+  const app_config& config = fixed_app_config;
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, config.product_name);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), window);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
   const app_config& config = fixed_app_config;
+  const command_line words = parse_command_line(argc, argv);
+  if (words.show_help) {
+    std::fputs(help_text(config.executable_name, config.product_name).c_str(), stdout);
+    return 0;
+  }
+  if (words.show_version) {
+    std::printf("%s %s\n", config.product_name, config.version);
+    return 0;
+  }
   SidecarState sidecar;  // empty until the setup step
 
   std::optional<app_context> context;
@@ -75,7 +99,12 @@ int run(int argc, char** argv) {
   register_asset_scheme(web_context.get(), *context);
 
   gobject_ptr<GdkPixbuf> icon(app_icon());
-  main_window window(config.main_window, web_context.get(), icon.get());
+  main_window window(config, web_context.get(), icon.get(), words.automation);
+  // Only a shell started for WebDriver may be driven; otherwise no session can attach.
+  if (words.automation) {
+    webkit_web_context_set_automation_allowed(web_context.get(), TRUE);
+    g_signal_connect(web_context.get(), "automation-started", G_CALLBACK(on_automation_started), &window);
+  }
   window.load(first_page(config));
 
   // Setup step: each item drops its own failures.
