@@ -23,3 +23,6 @@ fuzz: build
 
 clean:
 	rm -rf build dist
+
+package: build
+	@scripts/package
