@@ -1,11 +1,8 @@
-import { addJournalLine } from "../journal/journalService";
+import { AGENT_LINE_LIMIT, addJournalLine } from "../journal/journalService";
 import { agentName } from "../vault/textRules";
 import { finishCommand, openVaultForCommand } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 import { badRequest } from "../errors";
-
-/** Agent lines may be longer than the quick bar's, but stay one readable line. */
-const AGENT_LINE_LIMIT = 500;
 
 export async function logCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["project", "symbol", "by", "link", "vault"]);

@@ -69,7 +69,15 @@ export class GitQueue {
     this.timer.unref?.();
   }
 
-  /** Commits everything scheduled so far, now. */
+  /** True while writes wait for their commit. */
+  hasPending(): boolean {
+    return this.pending.size > 0;
+  }
+
+  /**
+   * Commits everything scheduled so far, now. With nothing scheduled it commits whatever the
+   * vault holds as the user's, so a process that commits only its own writes checks hasPending.
+   */
   flush(): Promise<void> {
     if (this.timer) {
       clearTimeout(this.timer);
