@@ -4,6 +4,7 @@
 import type { McpServer } from "@modelcontextprotocol/sdk/server/mcp.js";
 import { z } from "zod";
 import { projectBrief } from "../brief/projectBrief";
+import { writeAsAgent } from "../cli/agentContext";
 import type { ServerContext } from "../context";
 import { documentPath } from "../doc/documentRoutes";
 import { notFound } from "../errors";
@@ -48,11 +49,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
   let writes: Promise<unknown> = Promise.resolve();
   const write = (fn: () => Promise<string>) =>
     run(() => {
-      const next = writes.then(async () => {
-        const text = await fn();
-        if (ctx.git.hasPending()) await ctx.git.flush();
-        return text;
-      });
+      const next = writes.then(() => writeAsAgent(ctx, fn));
       writes = next.catch(() => undefined);
       return next;
     });
