@@ -30,7 +30,20 @@ function repo(name: string, files: Record<string, string> = {}): string {
 }
 
 const read = (dir: string, rel: string) => readFileSync(join(dir, rel), "utf8");
-const json = (dir: string, rel: string) => JSON.parse(read(dir, rel)) as Record<string, any>; // eslint-disable-line @typescript-eslint/no-explicit-any
+interface McpFile {
+  mcpServers: Record<string, { command: string; args: string[] }>;
+  extra?: boolean;
+}
+interface HookGroup {
+  matcher?: string;
+  hooks: Array<{ type: string; command: string }>;
+}
+interface SettingsFile {
+  permissions?: unknown;
+  hooks: { SessionStart: HookGroup[]; Stop?: unknown };
+}
+const mcpJson = (dir: string, rel: string) => JSON.parse(read(dir, rel)) as McpFile;
+const settingsJson = (dir: string) => JSON.parse(read(dir, ".claude/settings.json")) as SettingsFile;
 
 describe("POST /api/agents/connect", () => {
   it("sets up a fresh repository so that its agents reach the vault's project", async () => {
@@ -44,10 +57,10 @@ describe("POST /api/agents/connect", () => {
       expect(read(dir, rel)).toMatch(/<!-- sorvanta:begin[\s\S]*project "shop-api"[\s\S]*propose_edit[\s\S]*<!-- sorvanta:end -->\n$/);
     }
     expect(read(dir, ".cursor/rules/sorvanta.mdc")).toMatch(/^---\ndescription: .+\nalwaysApply: true\n---\n/);
-    const server = json(dir, ".mcp.json").mcpServers.sorvanta as { command: string; args: string[] };
+    const server = mcpJson(dir, ".mcp.json").mcpServers.sorvanta;
     expect(server.command.startsWith("/")).toBe(true);
     expect(server.args.slice(-7)).toEqual(["mcp", "--project", "shop-api", "--by", "claude-code", "--vault", app.vault]);
-    expect(json(dir, ".cursor/mcp.json").mcpServers.sorvanta.args).toContain("cursor");
+    expect(mcpJson(dir, ".cursor/mcp.json").mcpServers.sorvanta.args).toContain("cursor");
     expect(read(dir, ".codex/config.toml")).toMatch(/^\[mcp_servers\.sorvanta\]\ncommand = "\/.+"\nargs = \[.*"--by", "codex".*\]\n$/);
 
     // What a person checks: the agent's own server command answers with the project's brief...
@@ -62,7 +75,7 @@ describe("POST /api/agents/connect", () => {
       await agent.close();
     }
     // ...and the session-start hook prints it for the agent to read.
-    const hook = json(dir, ".claude/settings.json").hooks.SessionStart[0].hooks[0] as { type: string; command: string };
+    const hook = settingsJson(dir).hooks.SessionStart[0].hooks[0];
     expect(hook.type).toBe("command");
     const printed = execFileSync("/bin/sh", ["-c", hook.command], { cwd: dir, encoding: "utf8", env: { ...process.env, ...env } });
     expect(printed).toContain('project "shop-api"');
@@ -80,11 +93,11 @@ describe("POST /api/agents/connect", () => {
     expect(res.body.written).toEqual(ALL_FILES);
 
     expect(read(dir, "CLAUDE.md").startsWith(`${claudeMd}\n<!-- sorvanta:begin`)).toBe(true);
-    const mcpAfter = json(dir, ".mcp.json");
+    const mcpAfter = mcpJson(dir, ".mcp.json");
     expect(mcpAfter.mcpServers.github).toEqual(mcp.mcpServers.github);
     expect(mcpAfter.extra).toBe(true);
     expect(Object.keys(mcpAfter.mcpServers)).toEqual(["github", "sorvanta"]);
-    const settingsAfter = json(dir, ".claude/settings.json");
+    const settingsAfter = settingsJson(dir);
     expect(settingsAfter.permissions).toEqual(settings.permissions);
     expect(settingsAfter.hooks.Stop).toEqual(settings.hooks.Stop);
     expect(settingsAfter.hooks.SessionStart[0]).toEqual(settings.hooks.SessionStart[0]);
@@ -109,7 +122,7 @@ describe("POST /api/agents/connect", () => {
     for (const rel of [".mcp.json", ".claude/settings.json", ".codex/config.toml", "AGENTS.md"]) writeFileSync(join(dir, rel), old(rel));
     const res = await connect(dir);
     expect(res.body.written).toEqual(["AGENTS.md", ".mcp.json", ".claude/settings.json", ".codex/config.toml"]);
-    const hooks = json(dir, ".claude/settings.json").hooks.SessionStart as unknown[];
+    const hooks = settingsJson(dir).hooks.SessionStart;
     expect(hooks).toHaveLength(1);
     expect(read(dir, ".codex/config.toml").match(/\[mcp_servers\.sorvanta\]/g)).toHaveLength(1);
     for (const rel of [".mcp.json", ".claude/settings.json", ".codex/config.toml", "AGENTS.md"]) expect(read(dir, rel)).not.toContain("/old/vault");
