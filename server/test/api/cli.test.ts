@@ -75,7 +75,7 @@ describe("agent commands without the app running", () => {
   it("--help lists every command", async () => {
     const res = await runCli(["--help"]);
     expect(res.code).toBe(0);
-    for (const word of ["app --port", "log", "note add", "propose edit", "propose delete", "--vault"]) expect(res.stdout).toContain(word);
+    for (const word of ["app --port", "log", "note add", "propose edit", "propose delete", "context [--project", "mcp [--project", "--vault"]) expect(res.stdout).toContain(word);
   });
 });
 
