@@ -11,6 +11,8 @@ const COMMANDS: Record<string, () => Promise<Command>> = {
   log: () => import("./cli/logCommand").then((m) => m.logCommand),
   note: () => import("./cli/noteCommand").then((m) => m.noteCommand),
   propose: () => import("./cli/proposeCommand").then((m) => m.proposeCommand),
+  context: () => import("./cli/contextCommand").then((m) => m.contextCommand),
+  mcp: () => import("./cli/mcpCommand").then((m) => m.mcpCommand),
 };
 
 async function main(argv: string[]): Promise<void> {

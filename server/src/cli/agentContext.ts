@@ -7,10 +7,21 @@ import { realpathSync } from "node:fs";
 export async function openVaultForCommand(vaultFlag: string | undefined): Promise<ServerContext> {
   const vault = vaultLocation(vaultFlag);
   await initVault(vault);
-  return createContext(realpathSync(vault), { commitDelayMs: 0, eventWindowMs: 0, trackSync: false });
+  // No background commits: writeAsAgent commits each call's writes as one commit when it ends.
+  return createContext(realpathSync(vault), { commitDelayMs: 3_600_000, eventWindowMs: 0, trackSync: false });
 }
 
-/** Commits the command's writes now, with the agent as author, before the process ends. */
-export async function finishCommand(ctx: ServerContext): Promise<void> {
-  await ctx.git.flush();
+/**
+ * Runs an agent's writes and commits them before answering. No other process commits in between,
+ * so the app, which sees the files change, never commits them first in the user's name.
+ */
+export function writeAsAgent<T>(ctx: ServerContext, write: () => Promise<T>): Promise<T> {
+  return ctx.git.holdCommits(async () => {
+    const result = await write();
+    // Nothing pending means nothing written (a plain flush would commit the whole vault).
+    if (ctx.git.hasPending()) await ctx.git.flush();
+    // A commit its own timer started must also be done before the lock goes.
+    await ctx.git.idle();
+    return result;
+  });
 }

@@ -19,6 +19,17 @@ Usage:
       Propose changing or deleting a vault document; it waits for the user's approval
       on the Today page. --file - reads the new content from standard input.
 
+  sorvanta context [--project P]
+      Print the project's brief for an agent's session start (at most 400 words): its
+      status, newest decisions, superseded notes and open to-dos. Without --project, all
+      projects.
+
+  sorvanta mcp [--project P] [--by AGENT]
+      Serve the vault to a coding agent over the Model Context Protocol (standard input
+      and output). Tools: log, add_note, propose_edit, propose_delete, search, read_note,
+      read_document, project_context. --project is where writes go when a call names
+      none (default inbox); --by is the author (default: the agent's own name).
+
 Every command takes --vault DIR (else $SORVANTA_VAULT, else ~/Sorvanta) and works whether
 the app runs or not.
 `;

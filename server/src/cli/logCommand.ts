@@ -1,11 +1,8 @@
-import { addJournalLine } from "../journal/journalService";
+import { AGENT_LINE_LIMIT, addJournalLine } from "../journal/journalService";
 import { agentName } from "../vault/textRules";
-import { finishCommand, openVaultForCommand } from "./agentContext";
+import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 import { badRequest } from "../errors";
-
-/** Agent lines may be longer than the quick bar's, but stay one readable line. */
-const AGENT_LINE_LIMIT = 500;
 
 export async function logCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["project", "symbol", "by", "link", "vault"]);
@@ -15,14 +12,15 @@ export async function logCommand(args: ParsedArgs): Promise<void> {
   if (link !== undefined && !/^\d{8}-[0-9a-f]{6}$/.test(link)) throw badRequest("invalid link", "--link takes a note id such as 20251213-a1b2c3.");
   const by = agentName(flag(args, "by"));
   const ctx = await openVaultForCommand(flag(args, "vault"));
-  const entry = await addJournalLine(ctx, {
-    text,
-    symbol: flag(args, "symbol"),
-    project: flag(args, "project"),
-    link,
-    author: by === "human" ? undefined : by,
-    maxLength: AGENT_LINE_LIMIT,
-  });
-  await finishCommand(ctx);
+  const entry = await writeAsAgent(ctx, () =>
+    addJournalLine(ctx, {
+      text,
+      symbol: flag(args, "symbol"),
+      project: flag(args, "project"),
+      link,
+      author: by === "human" ? undefined : by,
+      maxLength: AGENT_LINE_LIMIT,
+    }),
+  );
   process.stdout.write(`${entry.raw}\n`);
 }

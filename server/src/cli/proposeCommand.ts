@@ -2,7 +2,7 @@ import { readFileSync } from "node:fs";
 import { badRequest } from "../errors";
 import { createProposal } from "../proposals/proposalService";
 import { agentName } from "../vault/textRules";
-import { finishCommand, openVaultForCommand } from "./agentContext";
+import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 
 const USAGE = "Usage: sorvanta propose edit PATH (--file FILE | --content TEXT) --reason TEXT [--by AGENT]\n       sorvanta propose delete PATH --reason TEXT [--by AGENT]";
@@ -28,7 +28,6 @@ export async function proposeCommand(args: ParsedArgs): Promise<void> {
   const by = agentName(flag(args, "by") ?? "agent");
   const content = kind === "edit" ? readContent(args) : undefined;
   const ctx = await openVaultForCommand(flag(args, "vault"));
-  const proposal = await createProposal(ctx, { kind, path, content, reason, author: by });
-  await finishCommand(ctx);
+  const proposal = await writeAsAgent(ctx, () => createProposal(ctx, { kind, path, content, reason, author: by }));
   process.stdout.write(`${JSON.stringify({ id: proposal.id, summary: proposal.summary })}\n`);
 }

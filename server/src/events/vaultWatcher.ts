@@ -13,7 +13,15 @@ function ignoredRel(rel: string): boolean {
   return parts[0] === ".git" || parts.includes("node_modules") || isTempName(base) || base.includes(LOCK_SUFFIX) || base === ".DS_Store";
 }
 
-export function watchVault(ctx: ServerContext): { ready: Promise<void>; close: () => Promise<void> } {
+export interface WatchOptions {
+  /**
+   * Only keep the index current. A second process on the vault (an agent's MCP server) uses it:
+   * announcing and committing other writers' changes is the app's work.
+   */
+  indexOnly?: boolean;
+}
+
+export function watchVault(ctx: ServerContext, options: WatchOptions = {}): { ready: Promise<void>; close: () => Promise<void> } {
   const toRel = (abs: string) => relative(ctx.vault, abs).split(sep).join("/");
   const watcher: FSWatcher = watch(ctx.vault, {
     ignoreInitial: true,
@@ -23,7 +31,8 @@ export function watchVault(ctx: ServerContext): { ready: Promise<void>; close: (
   });
   const onFile = (abs: string) => {
     const rel = toRel(abs);
-    void ctx.touched([rel]).catch((err: Error) => ctx.log(`watch: ${err.message}`));
+    const done = options.indexOnly ? ctx.index.refreshFile(rel) : ctx.touched([rel]);
+    void done.catch((err: Error) => ctx.log(`watch: ${err.message}`));
   };
   const onDir = (exists: boolean) => (abs: string) => {
     const m = /^projects\/([^/]+)$/.exec(toRel(abs));

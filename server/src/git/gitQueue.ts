@@ -2,6 +2,7 @@
 // quiet spell; an agent's writes become their own commit with the agent as author.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
+import { withFileLock } from "../vault/fileLock";
 import { runGit, hasGitIdentity, identityArgs, GitError } from "./runGit";
 import { removeStaleIndexLock } from "./staleIndexLock";
 
@@ -69,7 +70,49 @@ export class GitQueue {
     this.timer.unref?.();
   }
 
-  /** Commits everything scheduled so far, now. */
+  // Held across processes from an agent's write to its commit, and by every commit: otherwise
+  // the app, seeing the agent's file change, could commit it first in the user's name.
+  private commitLockHolders = 0;
+
+  /** Runs `fn` while this process holds the vault's commit lock; no other process commits meanwhile. */
+  async holdCommits<T>(fn: () => Promise<T>): Promise<T> {
+    const held = async () => {
+      this.commitLockHolders++;
+      try {
+        return await fn();
+      } finally {
+        this.commitLockHolders--;
+      }
+    };
+    if (this.commitLockHolders > 0) return held();
+    let entered = false;
+    try {
+      return await withFileLock(join(this.vault, ".git", "sorvanta-commits"), () => {
+        entered = true;
+        return held();
+      });
+    } catch (err) {
+      if (entered) throw err;
+      // A lock that cannot be had (held too long, no .git folder) must not stop commits.
+      this.opts.log(`git: committing without the commit lock (${(err as Error).message})`);
+      return held();
+    }
+  }
+
+  /** Resolves once every git task queued so far is done. */
+  idle(): Promise<void> {
+    return this.run(async () => undefined);
+  }
+
+  /** True while writes wait for their commit. */
+  hasPending(): boolean {
+    return this.pending.size > 0;
+  }
+
+  /**
+   * Commits everything scheduled so far, now. With nothing scheduled it commits whatever the
+   * vault holds as the user's, so a process that commits only its own writes checks hasPending.
+   */
   flush(): Promise<void> {
     if (this.timer) {
       clearTimeout(this.timer);
@@ -77,7 +120,7 @@ export class GitQueue {
     }
     const batch = this.pending;
     this.pending = new Map();
-    return this.run(async () => {
+    return this.run(() => this.holdCommits(async () => {
       try {
         if (await this.midMerge()) {
           // Committing now would record conflict markers as resolved; wait for the user's choice.
@@ -94,7 +137,7 @@ export class GitQueue {
       } catch (err) {
         this.opts.log(`git: ${(err as Error).message}`);
       }
-    });
+    }));
   }
 
   /** True while a merge, rebase or cherry-pick waits for conflicts to be resolved. */

@@ -11,6 +11,8 @@ import { appendJournalLines, removeJournalLine } from "./appendJournal";
 import { formatJournalLine, journalRelPath, parseJournalLine, type JournalEntry } from "./journalLine";
 
 export const QUICK_LOG_LIMIT = 140;
+/** Agent lines may be longer than the quick bar's, but stay one readable line. */
+export const AGENT_LINE_LIMIT = 500;
 
 export interface JournalInput {
   text: unknown;

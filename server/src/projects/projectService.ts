@@ -11,6 +11,7 @@ import { projectHeader, renderProjectIndex } from "./projectIndexDoc";
 /** Names that would clash with the vault's own folders or the UI's addressing. */
 const RESERVED = new Set(["library", "archive", "journal", "projects", "work", "notes", "assets", "trash", "con", "nul", "prn", "aux"]);
 const NAME_RE = /^[A-Za-z0-9_-]{1,64}$/;
+export const isReservedProjectName = (name: string) => RESERVED.has(name.toLowerCase());
 const NAME_HINT = "Project names use letters, digits, '-' and '_' only (at most 64).";
 
 const sameName = (dir: string, name: string) => {
@@ -24,7 +25,7 @@ const sameName = (dir: string, name: string) => {
 export async function createProject(ctx: ServerContext, rawName: unknown): Promise<string> {
   const name = typeof rawName === "string" ? rawName.trim() : "";
   if (!NAME_RE.test(name)) throw badRequest("invalid project name", NAME_HINT);
-  if (RESERVED.has(name.toLowerCase())) throw badRequest("reserved project name", `"${name}" is reserved; choose another name.`);
+  if (isReservedProjectName(name)) throw badRequest("reserved project name", `"${name}" is reserved; choose another name.`);
   // Case-insensitive file systems would merge "Alpha" and "alpha".
   if (sameName(join(ctx.vault, "projects"), name)) throw conflict("project exists", `A project named "${name}" already exists.`);
   if (sameName(join(ctx.vault, "archive"), name)) throw conflict("project archived", `An archived project is named "${name}"; choose another name.`);

@@ -39,6 +39,19 @@ describe("agent commands without the app running", () => {
     expect(git(vault, "log", "-1", "--format=%an")).toBe("codex\n");
   });
 
+  it("note add --supersedes marks the replaced note superseded, in the same commit", async () => {
+    const vault = join(tempDir(), "v");
+    const add = (...extra: string[]) => runCli(["note", "add", "--vault", vault, "--type", "decision", "--conclusion", "c", "--by", "codex", ...extra]);
+    const old = JSON.parse((await add("--title", "first")).stdout) as { id: string; relPath: string };
+    const res = await add("--title", "second", "--supersedes", old.id);
+    expect(res.code, res.stderr).toBe(0);
+    expect(readFileSync(join(vault, old.relPath), "utf8")).toMatch(/\nstatus: superseded\n/);
+    expect(git(vault, "show", "--name-only", "--format=%an", "HEAD").split("\n").filter(Boolean)).toEqual(
+      expect.arrayContaining(["codex", old.relPath, JSON.parse(res.stdout).relPath]),
+    );
+    expect(git(vault, "status", "--porcelain")).toBe("");
+  });
+
   it.each([
     [["log"]],
     [["log", "x".repeat(501)]],
@@ -62,7 +75,24 @@ describe("agent commands without the app running", () => {
   it("--help lists every command", async () => {
     const res = await runCli(["--help"]);
     expect(res.code).toBe(0);
-    for (const word of ["app --port", "log", "note add", "propose edit", "propose delete", "--vault"]) expect(res.stdout).toContain(word);
+    for (const word of ["app --port", "log", "note add", "propose edit", "propose delete", "context [--project", "mcp [--project", "--vault"]) expect(res.stdout).toContain(word);
+  });
+});
+
+describe("agent commands while the app runs", () => {
+  it("commit under the agent's name although the app sees the change and commits at once", async () => {
+    // Without a commit delay the app's watcher races the agent for every change it sees.
+    const s = await startServer({ commitDelayMs: 0 });
+    try {
+      for (const text of ["first race", "second race", "third race"]) {
+        const res = await runCli(["log", text, "--by", "codex", "--vault", s.vault]);
+        expect(res.code, res.stderr).toBe(0);
+        const journal = git(s.vault, "ls-files", "journal").trim();
+        expect(git(s.vault, "log", "-1", "--format=%an", "-S", text, "--", journal)).toBe("codex\n");
+      }
+    } finally {
+      await s.stop();
+    }
   });
 });
 

@@ -1,0 +1,80 @@
+// Connecting a code repository: its agents get the vault's MCP server, the session-start brief
+// and the working rules, in their own configuration files, merged into what is there.
+import { promises as fs } from "node:fs";
+import type { ServerContext } from "../context";
+import { badRequest } from "../errors";
+import { writeFileAtomic } from "../vault/atomic";
+import { confinePath, PathRefused } from "../vault/paths";
+import { configFiles, type ConfigFile } from "./agentConfigs";
+import { checkRepoDir, isInsideOrSame } from "./repoDir";
+import { ensureRepoProject } from "./repoProject";
+import { sorvantaCommand, type ProgramCommand } from "./sorvantaCommand";
+
+export interface ConnectAnswer {
+  project: string;
+  /** Repository paths created or changed by this call; an already right file is not listed. */
+  written: string[];
+  /** Files left as they were, each with the reason. */
+  warnings: string[];
+}
+
+export interface ConnectBody {
+  repoDir?: unknown;
+  scope?: unknown;
+}
+
+/** One file: its new text written, or the reason it was left alone. */
+async function updateFile(ctx: ServerContext, repo: string, file: ConfigFile): Promise<"written" | "unchanged" | string> {
+  let abs: string;
+  try {
+    // A link in the repository must not carry the write out of it.
+    abs = confinePath(repo, file.rel).abs;
+  } catch (err) {
+    if (err instanceof PathRefused) return `its path is refused (${err.reason}); left as it is`;
+    throw err;
+  }
+  if (isInsideOrSame(ctx.vault, abs)) return "it leads into the Sorvanta vault; left as it is";
+  let existing: string | null = null;
+  let mode = 0o644;
+  try {
+    const st = await fs.stat(abs);
+    if (!st.isFile()) return "it is not a file; left as it is";
+    mode = st.mode & 0o777;
+    existing = await fs.readFile(abs, "utf8");
+  } catch (err) {
+    const code = (err as NodeJS.ErrnoException).code;
+    if (code !== "ENOENT") return `it cannot be read (${code ?? (err as Error).message}); left as it is`;
+  }
+  const edit = file.edit(existing);
+  if ("warning" in edit) return edit.warning;
+  if (edit.text === existing) return "unchanged";
+  try {
+    await writeFileAtomic(abs, edit.text, mode);
+  } catch (err) {
+    return `it cannot be written (${(err as NodeJS.ErrnoException).code ?? (err as Error).message})`;
+  }
+  return "written";
+}
+
+// Two connects of the same repository at once would merge into each other's half-written view.
+let queue: Promise<unknown> = Promise.resolve();
+
+export function connectRepo(ctx: ServerContext, body: ConnectBody, program: ProgramCommand = sorvantaCommand()): Promise<ConnectAnswer> {
+  const run = queue.then(async (): Promise<ConnectAnswer> => {
+    if (body.scope !== undefined && body.scope !== "project") {
+      throw badRequest("unknown scope", 'Only scope "project" is supported: the configuration is written into the repository.');
+    }
+    const repo = await checkRepoDir(ctx.vault, body.repoDir);
+    const project = await ensureRepoProject(ctx, repo);
+    const answer: ConnectAnswer = { project, written: [], warnings: [] };
+    for (const file of configFiles({ project, vault: ctx.vault, program })) {
+      const outcome = await updateFile(ctx, repo, file);
+      if (outcome === "written") answer.written.push(file.rel);
+      else if (outcome !== "unchanged") answer.warnings.push(`${file.rel}: ${outcome}`);
+    }
+    ctx.log(`agents: connected ${repo} to project ${project} (${answer.written.length} files written)`);
+    return answer;
+  });
+  queue = run.catch(() => undefined);
+  return run;
+}

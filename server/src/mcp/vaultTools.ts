@@ -1,0 +1,210 @@
+// The tools an agent gets over MCP. Each goes through the same service as the command line and
+// the app (locks, atomic writes, the agent as git author), and commits before it answers, so a
+// write is in git with the agent's name whether or not the app is running.
+import type { McpServer } from "@modelcontextprotocol/sdk/server/mcp.js";
+import { z } from "zod";
+import { projectBrief } from "../brief/projectBrief";
+import { writeAsAgent } from "../cli/agentContext";
+import type { ServerContext } from "../context";
+import { documentPath } from "../doc/documentRoutes";
+import { notFound } from "../errors";
+import { AGENT_LINE_LIMIT, addJournalLine } from "../journal/journalService";
+import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX, createNote, requireNote } from "../notes/noteService";
+import { NOTE_TYPES, JOURNAL_SYMBOLS } from "../notes/noteTypes";
+import { PROPOSAL_CONTENT_MAX, createProposal } from "../proposals/proposalService";
+import { searchIndexReady } from "../search/vaultSearchIndex";
+import { toolResult } from "./toolResult";
+
+export interface ToolSession {
+  ctx: ServerContext;
+  /** Settles once the vault index is loaded; every tool waits for it. */
+  ready: Promise<void>;
+  /** The project that writes go to when a call names none. */
+  project: string;
+  /** The agent's name: the git author and the journal's "@name". */
+  agent(): string;
+}
+
+/** Longest document text a read returns; the rest is cut with a note saying so. */
+const READ_LIMIT = 200_000;
+const SEARCH_LIMIT_MAX = 50;
+
+const noteId = z.string().regex(/^\d{8}-[0-9a-f]{6}$/, "a note id looks like 20251213-a1b2c3");
+const projectName = z.string().max(64).describe("Project name in the vault; leave out for this repository's project");
+const vaultPath = z.string().min(1).max(1000).describe("Vault-relative path of a markdown document, e.g. projects/inbox/_index.md");
+
+function clip(text: string): string {
+  return text.length <= READ_LIMIT ? text : `${text.slice(0, READ_LIMIT)}\n\n[… cut: the document has ${text.length} characters; ${READ_LIMIT} are shown]`;
+}
+
+export function registerVaultTools(server: McpServer, s: ToolSession): void {
+  const { ctx } = s;
+  const run = (fn: () => Promise<string>) =>
+    toolResult(ctx.log, async () => {
+      await s.ready;
+      return fn();
+    });
+  // Writes run one at a time, each with its commit, so every commit holds exactly one call's
+  // files. A refused call wrote nothing and commits nothing.
+  let writes: Promise<unknown> = Promise.resolve();
+  const write = (fn: () => Promise<string>) =>
+    run(() => {
+      const next = writes.then(() => writeAsAgent(ctx, fn));
+      writes = next.catch(() => undefined);
+      return next;
+    });
+
+  server.registerTool(
+    "log",
+    {
+      title: "Log a line to today's journal",
+      description: "Appends one line to today's journal in the Sorvanta vault: a conclusion reached, a result seen. One line, no line breaks.",
+      inputSchema: {
+        text: z.string().min(1).max(AGENT_LINE_LIMIT).describe(`The line, at most ${AGENT_LINE_LIMIT} characters`),
+        symbol: z.enum([...JOURNAL_SYMBOLS] as [string, ...string[]]).optional().describe("Journal symbol; picked from the words when left out"),
+        project: projectName.optional(),
+        link: noteId.optional().describe("Id of a note the line is about"),
+      },
+    },
+    ({ text, symbol, project, link }) =>
+      write(async () => {
+        const entry = await addJournalLine(ctx, { text, symbol, project: project ?? s.project, link, author: s.agent(), maxLength: AGENT_LINE_LIMIT });
+        return entry.raw;
+      }),
+  );
+
+  server.registerTool(
+    "add_note",
+    {
+      title: "Write a note",
+      description:
+        "Writes a short note into the vault (one per decision, fixed bug, experiment, …) and links it from today's journal. Answers the note's id and path.",
+      inputSchema: {
+        type: z.enum(NOTE_TYPES).describe("What kind of note"),
+        title: z.string().min(1).max(TITLE_MAX).describe(`At most ${TITLE_MAX} characters`),
+        conclusion: z.string().min(1).max(CONCLUSION_MAX).describe(`The conclusion in one sentence, at most ${CONCLUSION_MAX} characters`),
+        key_points: z.array(z.string().max(300)).max(BULLETS_MAX).optional().describe(`Up to ${BULLETS_MAX} key points`),
+        tags: z.array(z.string().max(40)).max(20).optional().describe("Single-word tags"),
+        commit: z.string().regex(/^[0-9a-fA-F]{4,40}$/, "a git commit hash").optional().describe("The code commit the note is about"),
+        cue: z.string().max(200).optional().describe("A question the note answers, for recall"),
+        supersedes: noteId.optional().describe("Id of an earlier note this one replaces; that note is marked superseded"),
+        project: projectName.optional(),
+      },
+    },
+    (a) =>
+      write(async () => {
+        const created = await createNote(ctx, {
+          type: a.type,
+          title: a.title,
+          conclusion: a.conclusion,
+          bullets: a.key_points,
+          tags: a.tags,
+          commit: a.commit,
+          cue: a.cue,
+          supersedes: a.supersedes,
+          project: a.project ?? s.project,
+          by: s.agent(),
+        });
+        return JSON.stringify(created);
+      }),
+  );
+
+  const reason = z.string().min(1).max(200).describe("Why, in a sentence the user reads when deciding");
+  server.registerTool(
+    "propose_edit",
+    {
+      title: "Propose an edit of a vault document",
+      description:
+        "Proposes new content for a vault document; the user approves or rejects it in Sorvanta. The only way to change a document a person wrote.",
+      inputSchema: {
+        path: vaultPath,
+        content: z.string().max(PROPOSAL_CONTENT_MAX).describe("The document's full new content"),
+        reason,
+      },
+    },
+    ({ path, content, reason }) =>
+      write(async () => {
+        const p = await createProposal(ctx, { kind: "edit", path, content, reason, author: s.agent() });
+        return JSON.stringify({ id: p.id, summary: p.summary });
+      }),
+  );
+
+  server.registerTool(
+    "propose_delete",
+    {
+      title: "Propose deleting a vault document",
+      description: "Proposes deleting a vault document; the user approves or rejects it in Sorvanta.",
+      inputSchema: { path: vaultPath, reason },
+    },
+    ({ path, reason }) =>
+      write(async () => {
+        const p = await createProposal(ctx, { kind: "delete", path, reason, author: s.agent() });
+        return JSON.stringify({ id: p.id, summary: p.summary });
+      }),
+  );
+
+  server.registerTool(
+    "search",
+    {
+      title: "Search the vault's notes",
+      description:
+        'Plain-words search over the notes, as in the app: words like "decision" or "last week" in the query become filters. Answers matching notes, best first.',
+      inputSchema: {
+        query: z.string().max(1000).describe("Plain words; may be empty to list the newest notes under the filters"),
+        project: z.string().max(64).optional().describe("Only notes of this project"),
+        type: z.enum(NOTE_TYPES).optional().describe("Only notes of this type"),
+        agent: z.string().max(40).optional().describe('Only notes written by this agent (a prefix is enough; "human" for the user\'s)'),
+        commit: z.string().max(40).optional().describe("Only notes about this code commit (a prefix is enough)"),
+        limit: z.number().int().min(1).max(SEARCH_LIMIT_MAX).optional().describe("How many hits at most (20 when left out)"),
+      },
+    },
+    (a) =>
+      run(async () => {
+        const index = await searchIndexReady(ctx);
+        const hits = index.search(a.query, { project: a.project, type: a.type, agent: a.agent, commit: a.commit }, new Date(), a.limit ?? 20);
+        return JSON.stringify(hits.map(({ id, type, project, created, title, conclusion, by, status }) => ({ id, type, project, created, title, conclusion, by, status })));
+      }),
+  );
+
+  server.registerTool(
+    "read_note",
+    {
+      title: "Read a note",
+      description: "Answers a note's file (front matter and body) by its id, with its vault path on the first line.",
+      inputSchema: { id: noteId },
+    },
+    ({ id }) =>
+      run(async () => {
+        const note = requireNote(ctx, id);
+        const file = await ctx.readFile(note.relPath);
+        if (!file) throw notFound("unknown note", `Note ${id} is gone from the vault.`);
+        return `path: ${note.relPath}\n\n${clip(file.content)}`;
+      }),
+  );
+
+  server.registerTool(
+    "read_document",
+    {
+      title: "Read a vault document",
+      description: "Answers a markdown document of the vault (a project index, a journal day, a note) by its vault path. Paths outside the vault are refused.",
+      inputSchema: { path: vaultPath },
+    },
+    ({ path }) =>
+      run(async () => {
+        const rel = documentPath(ctx, path);
+        const file = await ctx.readFile(rel);
+        if (!file) throw notFound("unknown document", `There is no document at ${rel}.`);
+        return clip(file.content);
+      }),
+  );
+
+  server.registerTool(
+    "project_context",
+    {
+      title: "The project's brief",
+      description: "Where the project stands: its status, newest decisions, superseded notes and open to-dos, in a few hundred words.",
+      inputSchema: { project: projectName.optional() },
+    },
+    ({ project }) => run(async () => projectBrief(ctx, project ?? s.project)),
+  );
+}
