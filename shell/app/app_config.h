@@ -1,6 +1,8 @@
 #pragma once
 // The shell's settings. They are fixed when the shell is built; nothing is read at run time.
 
+#include "hotkey.h"
+
 namespace sorvanta {
 
 struct window_config {
@@ -22,7 +24,7 @@ struct app_config {
   const char* scheme;                // serves the embedded web UI
   const char* scheme_origin;         // the scheme's origin, also its CORS origin
   const char* first_page;
-  const char* hotkey;                // keybinder accelerator syntax
+  hotkey bring_to_front_key;         // brings `main` forward from anywhere
   window_config main_window;
 };
 
@@ -36,7 +38,7 @@ inline constexpr app_config fixed_app_config{
     "sorvanta",
     "sorvanta://localhost",
     "sorvanta://localhost/index.html",
-    "<Alt>space",
+    {true, false, false, false, hotkey_key::space},  // Alt+Space, Option+Space on a Mac
     {"main", "Sorvanta \u2014 Get you and your agents on the same page.", 1280, 820, 900, 600},
 };
 

@@ -11,9 +11,9 @@ void on_shortcut(const char*, void* user_data) {
 
 }  // namespace
 
-void register_bring_to_front(const app_config& config, main_window& window) {
+void register_bring_to_front(const std::string& accelerator, main_window& window) {
   keybinder_init();
-  (void)keybinder_bind(config.hotkey, on_shortcut, &window);
+  (void)keybinder_bind(accelerator.c_str(), on_shortcut, &window);
 }
 
 }  // namespace sorvanta::gtk

@@ -1,11 +1,13 @@
 #pragma once
-// The system-wide Alt+Space shortcut that shows `main` and gives it the focus.
-#include "app/app_config.h"
+// The system-wide shortcut that shows `main` and gives it the focus.
+#include <string>
+
 #include "main_window.h"
 
 namespace sorvanta::gtk {
 
-// A refused registration is dropped: the shell runs on without the shortcut.
-void register_bring_to_front(const app_config& config, main_window& window);
+// `accelerator` in keybinder's syntax. A refused registration is dropped: the shell runs on
+// without the shortcut.
+void register_bring_to_front(const std::string& accelerator, main_window& window);
 
 }  // namespace sorvanta::gtk

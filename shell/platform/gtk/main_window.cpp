@@ -33,7 +33,8 @@ void add_accelerators(GtkWidget* window, const app_config& config) {
 }  // namespace
 
 main_window::main_window(const app_config& app, WebKitWebContext* web_context, GdkPixbuf* icon,
-                         bool automation) {
+                         bool automation)
+    : m_config(&app) {
   const window_config& config = app.main_window;
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(m_window);

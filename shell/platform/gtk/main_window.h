@@ -20,8 +20,10 @@ class main_window {
   void load(const char* uri);
   void bring_to_front(guint32 event_time);
   WebKitWebView* view() const;
+  const app_config* config() const { return m_config; }
 
  private:
+  const app_config* m_config;
   GtkWidget* m_window = nullptr;  // weak: GTK owns toplevels
   GtkWidget* m_view = nullptr;    // weak: owned by the window
 };

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "announcement_reader.h"
 #include "gobject_ptr.h"
+#include "output_reader.h"
 #include "own_folder.h"
 #include "stream_drain.h"
 
@@ -26,7 +26,7 @@ class subprocess_handle : public child_handle {
 
 }  // namespace
 
-void start_sidecar(const app_config& config, SidecarState& state, main_window& window) {
+void start_sidecar(const app_config& config, SidecarState& state, output_sink& sink) {
   const auto folder = own_folder();
   if (!folder) return;
   const std::string launcher = *folder + "/" + config.launcher_name;
@@ -42,7 +42,7 @@ void start_sidecar(const app_config& config, SidecarState& state, main_window& w
   GInputStream* output = g_subprocess_get_stdout_pipe(process);
   GInputStream* errors = g_subprocess_get_stderr_pipe(process);
   state.put(std::make_unique<subprocess_handle>(process));
-  read_announcements(output, window);
+  read_output(output, sink);
   drain_stream(errors);
 }
 

@@ -1,0 +1,76 @@
+#include "gtk_platform.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+
+#include "accelerator.h"
+#include "app_icon.h"
+#include "asset_scheme.h"
+#include "bring_to_front.h"
+#include "sidecar_process.h"
+
+namespace sorvanta::gtk {
+namespace {
+
+// A terminal's Ctrl+C or a session's SIGTERM ends the loop like closing the window, so the
+// server child is killed on the way out instead of being orphaned.
+gboolean on_stop_signal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+// WebDriver asks for a window to drive; it gets `main`, made drivable at start.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer window) {
+  return static_cast<main_window*>(window)->view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer window) {
+  const app_config& config = *static_cast<main_window*>(window)->config();
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, config.product_name);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), window);
+}
+
+}  // namespace
+
+bool gtk_platform::open_toolkit(int& argc, char**& argv, const app_config& config) {
+  g_set_prgname(config.executable_name);
+  g_set_application_name(config.product_name);
+  return gtk_init_check(&argc, &argv);
+}
+
+void gtk_platform::create_main_window(const app_context& context, const char* first_page, bool automation) {
+  // Ephemeral: the shell keeps no files of its own, web caches included.
+  m_web_context.reset(webkit_web_context_new_ephemeral());
+  register_asset_scheme(m_web_context.get(), context);
+  gobject_ptr<GdkPixbuf> icon(app_icon());
+  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), icon.get(), automation);
+  // Only a shell started for WebDriver may be driven; otherwise no session can attach.
+  if (automation) {
+    webkit_web_context_set_automation_allowed(m_web_context.get(), TRUE);
+    g_signal_connect(m_web_context.get(), "automation-started", G_CALLBACK(on_automation_started), m_window.get());
+  }
+  m_window->load(first_page);
+}
+
+void gtk_platform::navigate(const std::string& url) {
+  if (m_window) m_window->load(url.c_str());
+}
+
+void gtk_platform::register_bring_to_front(const hotkey& key) {
+  if (m_window) gtk::register_bring_to_front(keybinder_accelerator(key), *m_window);
+}
+
+void gtk_platform::start_sidecar(const app_config& config, SidecarState& state, output_sink& output) {
+  gtk::start_sidecar(config, state, output);
+}
+
+void gtk_platform::run_event_loop() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signal_number, on_stop_signal, nullptr);
+  gtk_main();
+}
+
+}  // namespace sorvanta::gtk
