@@ -1,0 +1,49 @@
+#pragma once
+// The hub's HTTP API under /team/ and the shared repository under /git, on one httplib server.
+#include <httplib.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/failure_throttle.h"
+#include "repo/shared_repo.h"
+#include "store/hub_store.h"
+
+namespace sorvanta::hub {
+
+inline constexpr std::size_t max_api_body_bytes = 64 * 1024;
+inline constexpr std::size_t max_feed_notes = 200;
+
+class hub_server {
+ public:
+  hub_server(std::string data_dir, hub_store& store, shared_repo& repo);
+
+  // Commits posts that a crash left out of the repository; call once before serving.
+  void recover();
+  void install(httplib::Server& server);
+
+ private:
+  std::optional<member_record> authenticate(const httplib::Request& req, httplib::Response& res,
+                                            bool for_git);
+  void info(const httplib::Request& req, httplib::Response& res);
+  void feed(const httplib::Request& req, httplib::Response& res);
+  void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+  void invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+  void git(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
+  // Commits every pending post; posts waiting at the same time share one run of git.
+  void flush_posts(std::int64_t until_id);
+  std::string notes_json();
+
+  const std::string m_data_dir;
+  hub_store& m_store;
+  shared_repo& m_repo;
+  failure_throttle m_throttle;
+  std::mutex m_flush_mutex;
+  std::mutex m_notes_json_mutex;
+  std::shared_ptr<const std::vector<shared_note>> m_notes_json_source;
+  std::string m_notes_json;
+};
+
+}  // namespace sorvanta::hub
