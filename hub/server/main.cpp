@@ -124,8 +124,10 @@ int run_serve(const command_line& cl) {
   } else {
     server = std::make_unique<httplib::Server>();
   }
-  // Git transfers hold a worker for their whole length; keep enough for API calls beside them.
-  server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+  // A connection holds a worker while it is open (git transfers, idle keep-alive clients), so
+  // keep plenty of workers and let idle connections go soon.
+  server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server->set_keep_alive_timeout(2);
   server->set_payload_max_length(max_push_bytes);
   hub.install(*server);
 
