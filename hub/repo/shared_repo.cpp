@@ -20,19 +20,21 @@ std::string trim_line(std::string text) {
 }  // namespace
 
 std::string journal_import_stream(const std::string& tip, const std::vector<pending_post>& posts,
-                                  std::map<std::string, std::string>& contents) {
+                                  std::map<std::string, std::optional<std::string>>& contents) {
   std::string out;
   bool first = true;
+  std::size_t mark = 0;
   for (const auto& p : posts) {
     const std::string path = journal_path(p.day);
     auto it = contents.find(path);
-    std::string text = it == contents.end() ? "# " + p.day + "\n\n" : it->second;
+    std::string text = it == contents.end() || !it->second ? "# " + p.day + "\n\n" : *it->second;
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += format_journal_line(p.time, p.project, p.text, author_handle(p.email)) + "\n";
     contents[path] = text;
 
     const std::string when = std::to_string(p.unix_time) + " " + p.tz_offset;
     out += std::string("commit ") + shared_branch + "\n";
+    out += "mark :" + std::to_string(++mark) + "\n";
     out += "author " + p.name + " <" + p.email + "> " + when + "\n";
     out += std::string("committer ") + hub_committer + " " + when + "\n";
     append_data(out, "Team journal: " + p.name + " in [" + p.project + "]\n\nTeam-Post: " +
@@ -42,6 +44,7 @@ std::string journal_import_stream(const std::string& tip, const std::vector<pend
     out += "M 100644 inline " + path + "\n";
     append_data(out, text);
   }
+  if (mark > 0) out += "get-mark :" + std::to_string(mark) + "\n";
   return out;
 }
 
@@ -83,27 +86,42 @@ std::string shared_repo::create(const std::string& git_dir, const environment& e
   return {};
 }
 
+bool shared_repo::refresh_tip(std::string& error) {
+  m_files.clear();
+  m_tip.clear();
+  auto tip = git({"rev-parse", "--verify", "-q", std::string(shared_branch) + "^{commit}"});
+  if (tip.exit_code != 0) {
+    error = "the shared branch is missing";
+    return false;
+  }
+  m_tip = trim_line(tip.out);
+  return true;
+}
+
 bool shared_repo::commit_posts(const std::vector<pending_post>& posts, std::string& error) {
   if (posts.empty()) return true;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    auto tip = git({"rev-parse", "--verify", "-q", std::string(shared_branch) + "^{commit}"});
-    if (tip.exit_code != 0) {
-      error = "the shared branch is missing";
-      return false;
-    }
-    const std::string tip_id = trim_line(tip.out);
-    std::map<std::string, std::string> contents;
+    if ((attempt > 0 || m_tip.empty()) && !refresh_tip(error)) return false;
+    auto contents = m_files;
     for (const auto& p : posts) {
       const std::string path = journal_path(p.day);
       if (contents.count(path)) continue;
-      auto blob = git({"cat-file", "blob", tip_id + ":" + path});
-      if (blob.exit_code == 0) contents[path] = blob.out;
+      auto blob = git({"cat-file", "blob", m_tip + ":" + path});
+      contents[path] = blob.exit_code == 0 ? std::optional<std::string>(blob.out) : std::nullopt;
     }
-    auto import = git({"fast-import", "--quiet", "--date-format=raw"},
-                      journal_import_stream(tip_id, posts, contents));
-    if (import.exit_code == 0) return true;
+    // A batch becomes one pack, with no second process to unpack it; git's automatic
+    // housekeeping folds the packs together now and then.
+    auto import = git({"-c", "fastimport.unpackLimit=0", "fast-import", "--quiet", "--date-format=raw"},
+                      journal_import_stream(m_tip, posts, contents));
+    if (import.exit_code == 0) {
+      m_tip = trim_line(import.out);
+      m_files = std::move(contents);
+      if (++m_imports % 50 == 0) git({"gc", "--auto", "--quiet"});
+      return true;
+    }
     error = trim_line(import.err);
   }
+  m_tip.clear();
   return false;
 }
 

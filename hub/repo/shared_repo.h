@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,9 +48,18 @@ class shared_repo {
 
  private:
   process_result git(std::vector<std::string> args, const std::string& input = {});
+  // Reads the branch tip and clears what is known about it.
+  bool refresh_tip(std::string& error);
 
   const std::string m_git_dir;
   const environment m_env;
+
+  // The tip the hub last committed or read, and the journal files it wrote there. Posts build on
+  // them without asking git again; when a push has moved the branch meanwhile, the update is
+  // refused (its parent is no longer the tip) and both are read afresh.
+  std::string m_tip;
+  std::map<std::string, std::optional<std::string>> m_files;
+  unsigned m_imports = 0;
 
   std::mutex m_notes_mutex;
   std::uint64_t m_generation = 1;
@@ -58,9 +68,10 @@ class shared_repo {
   std::shared_ptr<const std::vector<shared_note>> m_notes;
 };
 
-// The fast-import stream that appends `posts` to their days' journal files, starting from `tip`.
-// `contents` holds each touched file's current text (absent: a new file) and is updated.
+// The fast-import stream that appends `posts` to their days' journal files, starting from `tip`,
+// and asks for the new tip at the end. `contents` holds each touched file's current text
+// (nothing: a new file) and is updated.
 std::string journal_import_stream(const std::string& tip, const std::vector<pending_post>& posts,
-                                  std::map<std::string, std::string>& contents);
+                                  std::map<std::string, std::optional<std::string>>& contents);
 
 }  // namespace sorvanta::hub

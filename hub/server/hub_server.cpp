@@ -51,7 +51,7 @@ void hub_server::recover() {
     if (recorded.count(p.id)) done.push_back(p.id);
   }
   if (!done.empty()) m_store.mark_in_repo(done);
-  flush_posts(pending.back().id);
+  commit_pending();
 }
 
 std::optional<member_record> hub_server::authenticate(const httplib::Request& req, httplib::Response& res,
@@ -128,11 +128,9 @@ void hub_server::feed(const httplib::Request& req, httplib::Response& res) {
                   "application/json; charset=utf-8");
 }
 
-void hub_server::flush_posts(std::int64_t until_id) {
-  std::lock_guard lock(m_flush_mutex);
-  // Another caller's flush may already have committed this post along with its own.
-  if (m_store.is_in_repo(until_id)) return;
+void hub_server::commit_pending() {
   const auto pending = m_store.pending_posts();
+  if (pending.empty()) return;
   std::string error;
   if (!m_repo.commit_posts(pending, error)) {
     // The posts stay stored and pending; the next post or restart commits them.
@@ -143,6 +141,48 @@ void hub_server::flush_posts(std::int64_t until_id) {
   std::vector<std::int64_t> ids;
   for (const auto& p : pending) ids.push_back(p.id);
   m_store.mark_in_repo(ids);
+}
+
+std::int64_t hub_server::submit_post(const new_post& post) {
+  queued_post mine{post, 0, false, nullptr};
+  std::unique_lock lock(m_queue_mutex);
+  m_queue.push_back(&mine);
+  while (!mine.done) {
+    if (m_writing) {
+      m_queue_done.wait(lock);
+      continue;
+    }
+    // This thread writes everything queued so far, its own post included.
+    m_writing = true;
+    std::vector<queued_post*> batch;
+    batch.swap(m_queue);
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      std::vector<new_post> posts;
+      for (auto* q : batch) posts.push_back(q->post);
+      const auto ids = m_store.add_posts(posts);
+      for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->id = ids[i];
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (!error) {
+      try {
+        commit_pending();
+      } catch (const std::exception& e) {
+        std::cerr << "sorvanta-hub: committing journal posts failed: " << e.what() << "\n";
+      }
+    }
+    lock.lock();
+    for (auto* q : batch) {
+      q->done = true;
+      q->error = error;
+    }
+    m_writing = false;
+    m_queue_done.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+  return mine.id;
 }
 
 void hub_server::post_journal(const httplib::Request& req, httplib::Response& res,
@@ -159,9 +199,8 @@ void hub_server::post_journal(const httplib::Request& req, httplib::Response& re
   if (auto* e = std::get_if<hub_error>(&parsed)) return reply_error(res, *e);
   const auto& post = std::get<journal_post>(parsed);
   const auto now = now_local();
-  // Stored and synced before anything else: from here on the post survives a crash.
-  const auto id = m_store.add_post({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
-  flush_posts(id);
+  // Stored and synced before the answer: from then on the post survives a crash.
+  submit_post({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
   reply_json(res, 201, {{"ok", true},
                         {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text},
                                    {"author", me->name}}}});

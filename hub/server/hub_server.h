@@ -2,6 +2,8 @@
 // The hub's HTTP API under /team/ and the shared repository under /git, on one httplib server.
 #include <httplib.h>
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,15 +34,28 @@ class hub_server {
   void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
   void invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
   void git(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-  // Commits every pending post; posts waiting at the same time share one run of git.
-  void flush_posts(std::int64_t until_id);
+  // Stores a post and commits it to the repository. Posts that arrive while another batch is
+  // being written wait and then go together: one database sync and one run of git for all.
+  // Answers the stored post's id; throws when it could not be stored.
+  std::int64_t submit_post(const new_post& post);
+  // Commits every stored post that is not in the repository yet.
+  void commit_pending();
   std::string notes_json();
 
   const std::string m_data_dir;
   hub_store& m_store;
   shared_repo& m_repo;
   failure_throttle m_throttle;
-  std::mutex m_flush_mutex;
+  struct queued_post {
+    new_post post;
+    std::int64_t id = 0;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  std::mutex m_queue_mutex;
+  std::condition_variable m_queue_done;
+  std::vector<queued_post*> m_queue;
+  bool m_writing = false;
   std::mutex m_notes_json_mutex;
   std::shared_ptr<const std::vector<shared_note>> m_notes_json_source;
   std::string m_notes_json;

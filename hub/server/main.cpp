@@ -128,6 +128,8 @@ int run_serve(const command_line& cl) {
   // keep plenty of workers and let idle connections go soon.
   server->new_task_queue = [] { return new httplib::ThreadPool(64); };
   server->set_keep_alive_timeout(2);
+  // Answers are small and written in pieces; without this, delayed ACKs add 40 ms to some.
+  server->set_tcp_nodelay(true);
   server->set_payload_max_length(max_push_bytes);
   hub.install(*server);
 

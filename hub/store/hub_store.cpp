@@ -149,14 +149,21 @@ bool hub_store::deactivate(const std::string& email) {
   return changed;
 }
 
-std::int64_t hub_store::add_post(const new_post& p) {
+std::vector<std::int64_t> hub_store::add_posts(const std::vector<new_post>& posts) {
   std::lock_guard lock(m_write_mutex);
+  transaction t(m_write);
   statement s(m_write,
               "INSERT INTO journal (member_id, day, time, project, text, unix_time, tz_offset) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)");
-  s.bind(1, p.member_id).bind(2, p.day).bind(3, p.time).bind(4, p.project).bind(5, p.text)
-      .bind(6, p.unix_time).bind(7, p.tz_offset).step();
-  return sqlite3_last_insert_rowid(m_write.get());
+  std::vector<std::int64_t> ids;
+  for (const auto& p : posts) {
+    s.bind(1, p.member_id).bind(2, p.day).bind(3, p.time).bind(4, p.project).bind(5, p.text)
+        .bind(6, p.unix_time).bind(7, p.tz_offset).step();
+    s.reset();
+    ids.push_back(sqlite3_last_insert_rowid(m_write.get()));
+  }
+  t.commit();
+  return ids;
 }
 
 std::vector<journal_entry> hub_store::journal_of_day(const std::string& day) {
@@ -193,13 +200,6 @@ void hub_store::mark_in_repo(const std::vector<std::int64_t>& ids) {
     s.reset();
   }
   t.commit();
-}
-
-bool hub_store::is_in_repo(std::int64_t id) {
-  std::lock_guard lock(m_read_mutex);
-  statement s(m_read, "SELECT in_repo FROM journal WHERE id = ?");
-  s.bind(1, id);
-  return s.step() && s.integer(0) != 0;
 }
 
 }  // namespace sorvanta::hub

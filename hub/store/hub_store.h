@@ -84,11 +84,11 @@ class hub_store {
   // Marks a member inactive: their seat frees up and their tokens stop working.
   bool deactivate(const std::string& email);
 
-  std::int64_t add_post(const new_post& post);
+  // Stores posts in one transaction (one sync for all); answers their ids in order.
+  std::vector<std::int64_t> add_posts(const std::vector<new_post>& posts);
   std::vector<journal_entry> journal_of_day(const std::string& day);
   std::vector<pending_post> pending_posts();
   void mark_in_repo(const std::vector<std::int64_t>& ids);
-  bool is_in_repo(std::int64_t id);
 
  private:
   std::mutex m_write_mutex;
