@@ -251,6 +251,17 @@ void hub_server::install(httplib::Server& server) {
   server.Get("/git/.*", [this](const httplib::Request& req, httplib::Response& res) { git(req, res, nullptr); });
   server.Post("/git/.*", [this](const httplib::Request& req, httplib::Response& res,
                                 const httplib::ContentReader& reader) { git(req, res, &reader); });
+  // The library would read any body into memory before routing; only git pushes may be large,
+  // so the API refuses big or unsized bodies before reading them.
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.compare(0, 5, "/git/") == 0) return httplib::Server::HandlerResponse::Unhandled;
+    const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
+    const auto length = req.get_header_value<std::uint64_t>("Content-Length");
+    if (!chunked && length <= max_api_body_bytes) return httplib::Server::HandlerResponse::Unhandled;
+    reply_error(res, too_large);
+    res.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty() || res.is_chunked_content_provider_) return;
     switch (res.status) {

@@ -104,6 +104,21 @@ describe("a hub with an owner, seats and members", () => {
     }
     const huge = await api(url, "POST", "/team/journal", owner, { text: "y".repeat(100_000) });
     assert.equal(huge.status, 413);
+    // Refused before the body is read, whatever the method; an unsized body too.
+    const { request } = await import("node:http");
+    const bodyOnGet = await new Promise((resolve, reject) => {
+      const req = request(url + "/team/info", { method: "GET", headers: { "content-length": "200000" } }, (res) => {
+        res.resume();
+        resolve(res.statusCode);
+      });
+      req.on("error", reject);
+      req.write("z".repeat(1000));  // the rest never comes: the answer must not wait for it
+    });
+    assert.equal(bodyOnGet, 413);
+    const stream = new ReadableStream({ start(c) { c.enqueue(new TextEncoder().encode('{"text":"x"}')); c.close(); } });
+    const chunked = await fetch(url + "/team/journal", { method: "POST", body: stream, duplex: "half",
+      headers: { authorization: `Bearer ${owner}`, "content-type": "application/json" } });
+    assert.equal(chunked.status, 413);
   });
 
   test("viewers read but cannot post", async () => {
