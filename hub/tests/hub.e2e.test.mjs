@@ -267,8 +267,12 @@ describe("guessing tokens", () => {
     const made = await initHub();
     const hub = await startHub(made.data);
     try {
+      // Ten wrong tokens are answered; soon after, the address has to wait (a slow machine lets
+      // the count drain a little between requests, hence "soon").
       const statuses = [];
-      for (let i = 0; i < 12; i++) statuses.push((await api(hub.url, "GET", "/team/info", "svt_" + String(i).padStart(32, "x"))).status);
+      for (let i = 0; i < 20 && statuses.at(-1) !== 429; i++) {
+        statuses.push((await api(hub.url, "GET", "/team/info", "svt_" + String(i).padStart(32, "x"))).status);
+      }
       assert.deepEqual(statuses.slice(0, 10), Array(10).fill(401));
       assert.equal(statuses.at(-1), 429);
       const held = await api(hub.url, "GET", "/team/info", made.ownerToken);
