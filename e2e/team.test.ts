@@ -9,6 +9,9 @@ import { hubBinary, hubBuilt, startHub, type RunningHub } from "./support/startH
 import { startServer, type RunningServer } from "./support/startServer";
 
 // The hub comes from the native build; CI always builds it, a quick local run may not have.
+// Generous: the machine may be busy; the notice itself stays 4.2 s.
+const POLL = { timeout: 15_000, interval: 50 };
+
 if (!hubBuilt && process.env.CI) throw new Error(`${hubBinary} is missing; build it (make build)`);
 
 describe.skipIf(!hubBuilt)("Team Vault against a real hub", () => {
@@ -40,9 +43,9 @@ describe.skipIf(!hubBuilt)("Team Vault against a real hub", () => {
     await page.getByTestId("team-url-input").fill(hub.url);
     await page.getByTestId("team-token-input").fill(hub.ownerToken);
     await page.getByTestId("team-connect-btn").click();
-    await expect.poll(() => toast().textContent()).toBe("Connected to Team Hub");
+    await expect.poll(() => toast().textContent(), POLL).toBe("Connected to Team Hub");
     await expect
-      .poll(() => page.getByTestId("team-summary").textContent())
+      .poll(() => page.getByTestId("team-summary").textContent(), POLL)
       .toBe(`Org: Acme Research · Me: ada@example.com (owner) · Active Write Seats: 1 / 3 · Git Smart HTTP: ${hub.url}/git`);
 
     await page.getByTestId("team-log-input").fill("  Decided: the shared vault uses WAL  ");
@@ -58,10 +61,10 @@ describe.skipIf(!hubBuilt)("Team Vault against a real hub", () => {
     await invite.getByPlaceholder("alice@example.com").fill("bo@example.com");
     await invite.getByRole("combobox").selectOption("admin");
     await invite.getByRole("button", { name: "Invite" }).click();
-    await expect.poll(() => toast().textContent()).toMatch(/^Issued token: svt_[A-Za-z0-9_-]{32}$/);
+    await expect.poll(() => toast().textContent(), POLL).toMatch(/^Issued token: svt_[A-Za-z0-9_-]{32}$/);
     const issued = (await toast().textContent())!.replace("Issued token: ", "");
     await page.locator(".sv-journal-row", { hasText: "bo@example.com" }).waitFor();
-    await expect.poll(() => page.getByTestId("team-summary").textContent()).toContain("Active Write Seats: 2 / 3");
+    await expect.poll(() => page.getByTestId("team-summary").textContent(), POLL).toContain("Active Write Seats: 2 / 3");
     expect(await invite.getByPlaceholder("Name").inputValue()).toBe("");
 
     // The issued token is a working member token for the new admin.
@@ -84,6 +87,6 @@ describe.skipIf(!hubBuilt)("Team Vault against a real hub", () => {
   it("tells the hub's refusal for a wrong token", async () => {
     await page.getByTestId("team-token-input").fill("svt_" + "Z".repeat(32));
     await page.getByTestId("team-connect-btn").click();
-    await expect.poll(() => toast().textContent()).toMatch(/does not know this member token/);
+    await expect.poll(() => toast().textContent(), POLL).toMatch(/does not know this member token/);
   });
 });

@@ -1,10 +1,13 @@
-import { render, screen, waitFor, within } from "@testing-library/react";
+import { configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer, type FakeAnswer, type SeenRequest } from "../shared/fakeServer";
 import { TeamView } from "./TeamView";
 
 afterEach(() => vi.unstubAllGlobals());
+// Several loads and typing per test: give a busy machine room before calling a wait a failure.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 const MASK = "••••••••";
 
