@@ -58,12 +58,11 @@ bool read_cgi_headers(int fd, httplib::Response& res, std::string& rest) {
     const std::string name = line.substr(0, colon);
     std::string value = line.substr(colon + 1);
     while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    // The answer is streamed in chunks, so the child's length does not apply.
     if (name == "Status") {
       res.status = std::atoi(value.c_str());
-    } else if (name != "Content-Length" && name != "Content-Type") {
+    } else if (name != "Content-Length") {
       res.set_header(name.c_str(), value);
-    } else if (name == "Content-Type") {
-      res.set_header("Content-Type", value);
     }
   }
   return res.status >= 100;
@@ -159,6 +158,7 @@ void serve_git(shared_repo& repo, const std::string& data_dir, const git_request
   }
   const std::string content_type = res.has_header("Content-Type") ? res.get_header_value("Content-Type")
                                                                   : "application/octet-stream";
+  res.headers.erase("Content-Type");  // set again, once, by the content provider
   const bool is_push_rpc = what.is_push && req.method == "POST";
   res.set_chunked_content_provider(
       content_type,
