@@ -2,7 +2,7 @@
 // and posts per second with 20 concurrent writers. Reference: a bare answer of the same HTTP
 // library (hub_bare_answer), measured in the same run. Goal: feed p95 under 20 ms.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { api, git, gitUrl, initHub, removeTempDirs, startHub, tempDir } from "../hub/tests/hub_harness.mjs";
 
@@ -26,6 +26,11 @@ try {
 }
 process.env.SORVANTA_HUB = HUB;
 
+// CPU seconds a process has used (user + system): a figure that a busy machine does not inflate.
+const cpuSeconds = (pid) => {
+  const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  return (Number(fields[11]) + Number(fields[12])) / 100;
+};
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 const ms = (n) => `${n.toFixed(2)} ms`;
 
@@ -52,7 +57,7 @@ async function startBare() {
   const { createInterface } = await import("node:readline");
   const child = spawn(BARE, [], { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((r) => createInterface({ input: child.stdout }).once("line", (l) => r(JSON.parse(l).url.replace(/\/$/, ""))));
-  return { url, stop: () => child.kill("SIGKILL") };
+  return { url, pid: child.pid, stop: () => child.kill("SIGKILL") };
 }
 
 const { data, ownerToken } = await initHub({ org: "Bench", seats: MEMBERS + 20 });
@@ -112,9 +117,13 @@ const first = await feed();
 const firstMs = performance.now() - t0;
 if (first.status !== 200 || first.json.notes.length === 0) throw new Error(`feed failed: ${first.text.slice(0, 200)}`);
 await timeRequests(20, feed);
+let cpu0 = cpuSeconds(hub.child.pid);
 const feedTimes = await timeRequests(FEED_RUNS, feed);
+const feedCpuMs = ((cpuSeconds(hub.child.pid) - cpu0) * 1000) / FEED_RUNS;
 await timeRequests(20, () => fetch(`${bare.url}/bare`).then((r) => r.text()));
+cpu0 = cpuSeconds(bare.pid);
 const bareTimes = await timeRequests(FEED_RUNS, () => fetch(`${bare.url}/bare`).then((r) => r.text()));
+const bareCpuMs = ((cpuSeconds(bare.pid) - cpu0) * 1000) / FEED_RUNS;
 const feedBytes = first.text.length;
 
 await hub.stop();
@@ -125,6 +134,8 @@ const p95 = percentile(feedTimes, 95), bareP95 = percentile(bareTimes, 95);
 console.log(`hub: ${MEMBERS} members, ${counts[0]} journal lines (${counts[1]} today), ${NOTES} shared notes (feed lists ${first.json.notes.length}), feed ${Math.round(feedBytes / 1024)} KiB`);
 console.log(`  GET /team/feed    p50 ${ms(percentile(feedTimes, 50))}  p95 ${ms(p95)}  (first after the push ${ms(firstMs)})`);
 console.log(`  bare GET          p50 ${ms(percentile(bareTimes, 50))}  p95 ${ms(bareP95)}   feed/bare p95 ${(p95 / bareP95).toFixed(1)}x`);
+console.log(`  server CPU per request: feed ${ms(feedCpuMs)}, bare ${ms(bareCpuMs)} (10 ms clock ticks over ${FEED_RUNS} requests)`);
 console.log(`  POST /team/journal  ${postsPerSecond.toFixed(0)} posts/s with ${WRITERS} writers (each acknowledged post synced and committed to git)`);
 console.log(`  bare POST           ${barePerSecond.toFixed(0)} answers/s with ${WRITERS} clients   hub/bare ${(postsPerSecond / barePerSecond).toFixed(3)}`);
-console.log(`  goal feed p95 < ${GOAL_P95_MS} ms: ${p95 < GOAL_P95_MS ? "met" : "MISSED"}`);
+const load = readFileSync("/proc/loadavg", "utf8").split(" ")[0];
+console.log(`  goal feed p95 < ${GOAL_P95_MS} ms: ${p95 < GOAL_P95_MS ? "met" : "MISSED"} (load average ${load} on ${(await import("node:os")).availableParallelism()} cores)`);
