@@ -27,6 +27,7 @@ import {
   NewNoteForm,
   ProjectPage,
   SearchPage,
+  TeamView,
   TimelinePage,
   TodayPage,
   type ProjectHome,
@@ -260,6 +261,8 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
             onNotify={notify}
           />
         );
+      case "team":
+        return <TeamView locale={locale} onNotify={notify} />;
       default:
         return null;
     }

@@ -20,3 +20,4 @@ export { runSearch } from "./search/runSearch";
 export { loadTimeline } from "./search/loadTimeline";
 export type { SearchHit } from "./search/searchTypes";
 export type { TimelineData, TimelineNote } from "./search/timelineTypes";
+export { TeamView, type TeamViewProps } from "./team/TeamView";

@@ -5,6 +5,7 @@ import { coreRoutes } from "./routes/coreRoutes";
 import { dailyPagesRoutes } from "../search/dailyPagesRoutes";
 import { documentEditing } from "../doc/documentEditing";
 import { agentRoutes } from "../agents/agentRoutes";
+import { teamRoutes } from "../team/teamRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -13,4 +14,5 @@ export const features: RegisterRoutes[] = [
   dailyPagesRoutes,
   documentEditing,
   agentRoutes,
+  teamRoutes,
 ];

@@ -1,0 +1,64 @@
+#pragma once
+// The hub's HTTP API under /team/ and the shared repository under /git, on one httplib server.
+#include <httplib.h>
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/failure_throttle.h"
+#include "repo/shared_repo.h"
+#include "store/hub_store.h"
+
+namespace sorvanta::hub {
+
+inline constexpr std::size_t max_api_body_bytes = 64 * 1024;
+inline constexpr std::size_t max_feed_notes = 200;
+
+class hub_server {
+ public:
+  hub_server(std::string data_dir, hub_store& store, shared_repo& repo);
+
+  // Commits posts that a crash left out of the repository; call once before serving.
+  void recover();
+  void install(httplib::Server& server);
+
+ private:
+  std::optional<member_record> authenticate(const httplib::Request& req, httplib::Response& res,
+                                            bool for_git);
+  void info(const httplib::Request& req, httplib::Response& res);
+  void feed(const httplib::Request& req, httplib::Response& res);
+  void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+  void invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
+  void git(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
+  // Stores a post and commits it to the repository. Posts that arrive while another batch is
+  // being written wait and then go together: one database sync and one run of git for all.
+  // Answers the stored post's id; throws when it could not be stored.
+  std::int64_t submit_post(const new_post& post);
+  // Commits every stored post that is not in the repository yet.
+  void commit_pending();
+  std::string notes_json();
+
+  const std::string m_data_dir;
+  hub_store& m_store;
+  shared_repo& m_repo;
+  failure_throttle m_throttle;
+  struct queued_post {
+    new_post post;
+    std::int64_t id = 0;
+    bool done = false;
+    std::exception_ptr error;
+  };
+  std::mutex m_queue_mutex;
+  std::condition_variable m_queue_done;
+  std::vector<queued_post*> m_queue;
+  bool m_writing = false;
+  std::mutex m_notes_json_mutex;
+  std::shared_ptr<const std::vector<shared_note>> m_notes_json_source;
+  std::string m_notes_json;
+};
+
+}  // namespace sorvanta::hub

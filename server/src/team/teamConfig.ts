@@ -1,0 +1,43 @@
+// The team hub's address and the member token, kept in the machine-local settings file (0600),
+// never in the vault. The token leaves the server only masked.
+import { MASKED_SECRET, readConfig, writeConfig } from "../settings/configStore";
+import { badRequest } from "../errors";
+import { parseHubAddress } from "./hubAddress";
+
+export interface TeamConfig {
+  serverUrl: string;
+  token: string;
+}
+
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+
+export async function readTeamConfig(): Promise<TeamConfig> {
+  const team = (await readConfig()).team;
+  const record = team !== null && typeof team === "object" ? (team as Record<string, unknown>) : {};
+  return { serverUrl: text(record.serverUrl), token: text(record.token) };
+}
+
+export function maskTeamConfig(config: TeamConfig): TeamConfig {
+  return { serverUrl: config.serverUrl, token: config.token ? MASKED_SECRET : "" };
+}
+
+/** Saves the address and token; the masked token (as shown) keeps the saved one. */
+export async function saveTeamConfig(body: unknown): Promise<TeamConfig> {
+  const record = body !== null && typeof body === "object" ? (body as Record<string, unknown>) : {};
+  for (const field of ["serverUrl", "token"] as const) {
+    if (record[field] !== undefined && record[field] !== null && typeof record[field] !== "string") {
+      throw badRequest(`invalid ${field}`, `The ${field === "token" ? "member token" : "hub address"} must be text.`);
+    }
+  }
+  const serverUrl = text(record.serverUrl).trim();
+  if (serverUrl !== "") parseHubAddress(serverUrl);
+  const given = text(record.token).trim();
+  if (/[\s]/.test(given) || given.length > 512) {
+    throw badRequest("invalid token", "A member token is one word without spaces, as the hub issued it.");
+  }
+  const saved = await readTeamConfig();
+  const next: TeamConfig = { serverUrl, token: given === MASKED_SECRET ? saved.token : given };
+  const config = await readConfig();
+  await writeConfig({ ...config, team: next });
+  return next;
+}

@@ -1,0 +1,21 @@
+// The team page's own texts. Field placeholders, "Post", "Invite", the summary labels, the role
+// options and the notices read the same in both languages.
+import type { Locale } from "../../foundation/texts";
+
+export const teamTexts: Record<Locale, { connectTitle: string; connect: string; feedTitle: string; membersTitle: string }> = {
+  en: {
+    connectTitle: "V3 Self-Hosted Team Vault (Seat-Based)",
+    connect: "Connect",
+    feedTitle: "Shared Team Feed",
+    membersTitle: "Members & Seat Allocation",
+  },
+  zh: {
+    connectTitle: "V3 团队共享笔记库（内网自托管 · 按席位授权）",
+    connect: "连接团队库",
+    feedTitle: "团队共享动态与速记",
+    membersTitle: "成员与席位管理",
+  },
+};
+
+/** The member token's fixed prefix, as the hub issues it. */
+export const TOKEN_PREFIX = "svt_";
