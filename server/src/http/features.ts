@@ -5,6 +5,7 @@ import { coreRoutes } from "./routes/coreRoutes";
 import { dailyPagesRoutes } from "../search/dailyPagesRoutes";
 import { documentEditing } from "../doc/documentEditing";
 import { cardRoutes } from "../cards/cardRoutes";
+import { insightsRoutes } from "../insights/insightsRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -13,4 +14,5 @@ export const features: RegisterRoutes[] = [
   dailyPagesRoutes,
   documentEditing,
   cardRoutes,
+  insightsRoutes,
 ];
