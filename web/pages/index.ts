@@ -20,3 +20,5 @@ export { runSearch } from "./search/runSearch";
 export { loadTimeline } from "./search/loadTimeline";
 export type { SearchHit } from "./search/searchTypes";
 export type { TimelineData, TimelineNote } from "./search/timelineTypes";
+export { CardsView, type CardsViewProps } from "./cards/CardsView";
+export { InsightsView, type InsightsViewProps } from "./insights/InsightsView";
