@@ -14,7 +14,18 @@ import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./s
 // Parsed log files by name, kept while the file's size and modification time stay the same.
 const logCache = new Map<string, { vault: string; size: number; mtimeMs: number; entries: ReviewEntry[] }>();
 
-async function readAllReviews(ctx: ServerContext): Promise<ReviewEntry[]> {
+let replayMemo: { signature: string; replay: ReplayResult } | null = null;
+
+/** The replay of every device's log, done again only when a log file changed. */
+async function currentReplay(ctx: ServerContext): Promise<ReplayResult> {
+  const signature: string[] = [];
+  const entries = await readAllReviews(ctx, signature);
+  const key = signature.join("|");
+  if (replayMemo?.signature !== key) replayMemo = { signature: key, replay: replayReviews(entries) };
+  return replayMemo.replay;
+}
+
+async function readAllReviews(ctx: ServerContext, signature: string[] = []): Promise<ReviewEntry[]> {
   const dir = join(ctx.vault, CARDS_DIR);
   let names: string[];
   try {
@@ -36,6 +47,7 @@ async function readAllReviews(ctx: ServerContext): Promise<ReviewEntry[]> {
       hit = { vault: ctx.vault, size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
       logCache.set(key, hit);
     }
+    signature.push(`${key}:${st.size}:${st.mtimeMs}`);
     all.push(...hit.entries);
   }
   return all;
@@ -47,6 +59,9 @@ function supersededIds(notes: readonly IndexedNote[]): Set<string> {
   for (const n of notes) if (!n.archived && n.supersedes) out.add(n.supersedes);
   return out;
 }
+
+/** Most cards one answer carries; `stats.dueToday` counts them all. */
+export const CARDS_PER_ANSWER = 50;
 
 export interface CardRecord {
   noteId: string;
@@ -80,7 +95,7 @@ function cardOf(note: IndexedNote, schedule: Schedule, today: string): CardRecor
 /** Due cards in review order (most overdue first, then new ones) and the head's counts. */
 export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, today: string) {
   const superseded = supersededIds(notes);
-  const due: CardRecord[] = [];
+  const dueNotes: Array<{ note: IndexedNote; schedule: Schedule }> = [];
   const fresh: IndexedNote[] = [];
   let mastered = 0;
   for (const note of notes) {
@@ -91,23 +106,27 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
       continue;
     }
     if (schedule.intervalDays >= MASTERED_DAYS) mastered++;
-    if (schedule.dueDay! <= today) due.push(cardOf(note, schedule, today));
+    if (schedule.dueDay! <= today) dueNotes.push({ note, schedule });
   }
-  due.sort((a, b) => b.overdueDays - a.overdueDays || (a.noteId < b.noteId ? -1 : 1));
+  // Most overdue first: the earliest due day.
+  dueNotes.sort((a, b) => (a.schedule.dueDay! < b.schedule.dueDay! ? -1 : a.schedule.dueDay! > b.schedule.dueDay! ? 1 : a.note.id < b.note.id ? -1 : 1));
+  const due = dueNotes.slice(0, CARDS_PER_ANSWER).map(({ note, schedule }) => cardOf(note, schedule, today));
   let introducedToday = 0;
   for (const day of replay.firstReviewDay.values()) if (day === today) introducedToday++;
   const allowance = Math.max(0, NEW_CARDS_PER_DAY - introducedToday);
   // Newest notes first: what was written lately is what is about to be forgotten.
   fresh.sort((a, b) => (a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1));
-  const cards = [...due, ...fresh.slice(0, allowance).map((n) => cardOf(n, NEW_SCHEDULE, today))];
+  const dueToday = dueNotes.length + Math.min(allowance, fresh.length);
+  // The page shows the first card; a long backlog is counted, not sent.
+  const cards = [...due, ...fresh.slice(0, Math.min(allowance, CARDS_PER_ANSWER - due.length)).map((n) => cardOf(n, NEW_SCHEDULE, today))];
   return {
     cards,
-    stats: { dueToday: cards.length, reviewedToday: replay.reviewedOn.get(today)?.size ?? 0, mastered, newPerDay: NEW_CARDS_PER_DAY },
+    stats: { dueToday, reviewedToday: replay.reviewedOn.get(today)?.size ?? 0, mastered, newPerDay: NEW_CARDS_PER_DAY },
   };
 }
 
 export async function listDueCards(ctx: ServerContext, now = new Date()) {
-  const replay = replayReviews(await readAllReviews(ctx));
+  const replay = await currentReplay(ctx);
   return dueCards(ctx.index.listNotes(), replay, localDay(now));
 }
 
@@ -123,6 +142,6 @@ export async function recordReview(ctx: ServerContext, noteId: string, rating: u
   const entry: ReviewEntry = { at: now.toISOString(), day: localDay(now), noteId: note.id, rating, device };
   await appendLogLine(ctx.resolveVaultPath(rel).abs, JSON.stringify(entry));
   await ctx.touched([rel]);
-  const replay = replayReviews(await readAllReviews(ctx));
+  const replay = await currentReplay(ctx);
   return { ok: true, noteId: note.id, rating, schedule: replay.schedules.get(note.id) ?? NEW_SCHEDULE };
 }

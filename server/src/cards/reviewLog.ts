@@ -47,19 +47,19 @@ export interface ReplayResult {
   reviewedOn: Map<string, Set<string>>;
 }
 
-const byTime = (a: ReviewEntry, b: ReviewEntry) => {
-  const ta = Date.parse(a.at);
-  const tb = Date.parse(b.at);
-  if (ta !== tb) return ta - tb;
+const byTime = (a: Timed, b: Timed) => {
+  if (a.t !== b.t) return a.t - b.t;
   if (a.device !== b.device) return a.device < b.device ? -1 : 1;
   if (a.noteId !== b.noteId) return a.noteId < b.noteId ? -1 : 1;
   return a.rating < b.rating ? -1 : a.rating > b.rating ? 1 : 0;
 };
 
+type Timed = ReviewEntry & { t: number };
+
 /** Replays reviews in time order (whatever order they come in) into one schedule per card. */
 export function replayReviews(entries: readonly ReviewEntry[]): ReplayResult {
   // The sort is stable, so entries equal in every field keep their order and give the same result.
-  const ordered = [...entries].sort(byTime);
+  const ordered = entries.map((e) => Object.assign({ t: Date.parse(e.at) }, e)).sort(byTime);
   const schedules = new Map<string, Schedule>();
   const firstReviewDay = new Map<string, string>();
   const reviewedOn = new Map<string, Set<string>>();

@@ -22,7 +22,7 @@ describe("nearDuplicates", () => {
     const shingles = notes.map((n) => wordPairs(n.text));
     for (let i = 0; i < notes.length; i++) {
       for (let j = i + 1; j < notes.length; j++) {
-        if (shingles[i].length && shingles[j].length && jaccard(shingles[i], shingles[j]) >= 0.6) expected.push(`${notes[i].id}|${notes[j].id}`);
+        if (shingles[i].length && shingles[j].length && jaccard(shingles[i], shingles[j]) >= 0.7) expected.push(`${notes[i].id}|${notes[j].id}`);
       }
     }
     const found = nearDuplicates(notes).map((p) => `${p.a}|${p.b}`);

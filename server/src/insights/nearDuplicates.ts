@@ -4,7 +4,7 @@
 // pairs are ordered rarest first, and two notes can only reach the threshold if the first few of
 // them overlap, so only notes sharing a rare word pair are ever compared.
 
-export const DUPLICATE_THRESHOLD = 0.6;
+export const DUPLICATE_THRESHOLD = 0.7;
 
 export interface DuplicateCandidate {
   id: string;
@@ -17,12 +17,14 @@ export interface DuplicatePair {
   score: number;
 }
 
-const segmenter = new Intl.Segmenter("und", { granularity: "word" });
+// Words of spaced scripts, and single characters of Chinese and Japanese, which have no spaces:
+// character pairs compare those texts well. A regular expression, because a word segmenter is
+// some twenty times slower and this runs over every note of the vault.
+const WORD = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]|(?:(?![\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}])[\p{L}\p{M}\p{N}_])+/gu;
 
 /** The word pairs of a text: lower case, punctuation and spacing ignored. */
 export function wordPairs(text: string): string[] {
-  const words: string[] = [];
-  for (const part of segmenter.segment(text.toLowerCase())) if (part.isWordLike) words.push(part.segment);
+  const words = text.toLowerCase().match(WORD) ?? [];
   if (words.length === 1) return words;
   const out = new Set<string>();
   for (let i = 1; i < words.length; i++) out.add(`${words[i - 1]} ${words[i]}`);
@@ -41,37 +43,59 @@ export function nearDuplicates(notes: readonly DuplicateCandidate[], threshold =
 
   // Smallest sets first, so each probe only meets sets no larger than its own.
   const byLength = sets.map((_, i) => i).filter((i) => sets[i].length > 0).sort((x, y) => sets[x].length - sets[y].length || x - y);
+  // Prefix token -> (note, position) pairs, flat.
   const postings = new Map<number, number[]>();
   const seenBy = new Int32Array(notes.length).fill(-1);
+  // Shared tokens counted so far for the probing note; -1 once the pair cannot reach the threshold.
+  const overlap = new Int32Array(notes.length);
   const pairs: DuplicatePair[] = [];
+  const candidates: number[] = [];
   for (const x of byLength) {
     const sx = sets[x];
     const prefix = sx.length - Math.ceil(threshold * sx.length) + 1;
     const minLength = Math.ceil(threshold * sx.length);
+    candidates.length = 0;
     for (let k = 0; k < prefix; k++) {
       const list = postings.get(sx[k]);
       if (!list) continue;
-      for (const y of list) {
-        if (seenBy[y] === x || sets[y].length < minLength) continue;
-        seenBy[y] = x;
-        const score = jaccard(sx, sets[y]);
-        if (score >= threshold) pairs.push(x < y ? { a: notes[x].id, b: notes[y].id, score } : { a: notes[y].id, b: notes[x].id, score });
+      for (let e = 0; e < list.length; e += 2) {
+        const y = list[e];
+        const sy = sets[y];
+        if (sy.length < minLength) continue;
+        if (seenBy[y] !== x) {
+          seenBy[y] = x;
+          overlap[y] = 0;
+          candidates.push(y);
+        } else if (overlap[y] < 0) continue;
+        // Positional filter: the tokens after this one in either set bound what can still be shared.
+        const needed = Math.ceil((threshold / (1 + threshold)) * (sx.length + sy.length));
+        const reachable = overlap[y] + 1 + Math.min(sx.length - k - 1, sy.length - list[e + 1] - 1);
+        overlap[y] = reachable >= needed ? overlap[y] + 1 : -1;
       }
+    }
+    for (const y of candidates) {
+      if (overlap[y] <= 0) continue;
+      const needed = Math.ceil((threshold / (1 + threshold)) * (sx.length + sets[y].length));
+      const shared = sharedAtLeast(sx, sets[y], needed);
+      const score = shared / (sx.length + sets[y].length - shared);
+      if (shared >= 0 && score >= threshold) pairs.push(x < y ? { a: notes[x].id, b: notes[y].id, score } : { a: notes[y].id, b: notes[x].id, score });
     }
     for (let k = 0; k < prefix; k++) {
       const list = postings.get(sx[k]);
-      if (list) list.push(x);
-      else postings.set(sx[k], [x]);
+      if (list) list.push(x, k);
+      else postings.set(sx[k], [x, k]);
     }
   }
   return pairs.sort((p, q) => q.score - p.score || (p.a < q.a ? -1 : p.a > q.a ? 1 : p.b < q.b ? -1 : 1));
 }
 
-function jaccard(x: Int32Array, y: Int32Array): number {
+/** Tokens two sorted sets share, or -1 as soon as they cannot share `needed` any more. */
+function sharedAtLeast(x: Int32Array, y: Int32Array, needed: number): number {
   let i = 0;
   let j = 0;
   let shared = 0;
   while (i < x.length && j < y.length) {
+    if (shared + Math.min(x.length - i, y.length - j) < needed) return -1;
     if (x[i] === y[j]) {
       shared++;
       i++;
@@ -79,5 +103,5 @@ function jaccard(x: Int32Array, y: Int32Array): number {
     } else if (x[i] < y[j]) i++;
     else j++;
   }
-  return shared / (x.length + y.length - shared);
+  return shared >= needed ? shared : -1;
 }

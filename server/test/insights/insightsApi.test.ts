@@ -140,7 +140,7 @@ describe("vault hygiene", () => {
     const { body } = await s.request<Cleanup>("GET", "/api/cleanup");
     expect(body.duplicates).toHaveLength(1);
     expect(body.duplicates[0]).toMatchObject({ noteA: { id: id(0x30), project: "gamma" }, noteB: { id: id(0x31) } });
-    expect(body.duplicates[0].score).toBeGreaterThanOrEqual(0.6);
+    expect(body.duplicates[0].score).toBeGreaterThanOrEqual(0.7);
     expect(body.staleTodos).toEqual([{ id: id(0x23), project: "beta", title: "Write the release notes", ageDays: 30 }]);
     expect(body.orphanAssets.map((a) => a.path)).toEqual(["projects/alpha/assets/orphan.png"]);
   });
