@@ -1,12 +1,15 @@
 // GET /api/evolution: the chains of the live notes, kept until the index changes.
 import type { ServerContext } from "../context";
 import { badRequest, notFound } from "../errors";
+import type { VaultIndex } from "../index/vaultIndex";
+import { notesVersion } from "./notesVersion";
 import { buildEvolution, chainOf, type EvolutionGraph } from "./evolutionChains";
 
-let memo: { vault: string; version: number; graph: EvolutionGraph } | null = null;
+let memo: { index: VaultIndex; version: number; graph: EvolutionGraph } | null = null;
 
 function evolution(ctx: ServerContext): EvolutionGraph {
-  if (memo?.vault === ctx.vault && memo.version === ctx.index.version) return memo.graph;
+  const version = notesVersion(ctx.index);
+  if (memo?.index === ctx.index && memo.version === version) return memo.graph;
   const notes = ctx.index
     .listNotes()
     .filter((n) => !n.archived)
@@ -21,7 +24,7 @@ function evolution(ctx: ServerContext): EvolutionGraph {
     }));
   const graph = buildEvolution(notes);
   for (const c of graph.cycles) ctx.log(`evolution: supersedes cycle ${c.ids.join(" → ")}; ignoring ${c.ignoredLink.from} → ${c.ignoredLink.to}`);
-  memo = { vault: ctx.vault, version: ctx.index.version, graph };
+  memo = { index: ctx.index, version, graph };
   return graph;
 }
 

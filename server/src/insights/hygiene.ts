@@ -3,9 +3,10 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { ServerContext } from "../context";
 import { TRASH_DIR } from "../index/vaultPaths";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
 import { daysBetween, localDay } from "../vault/clock";
 import { DUPLICATE_THRESHOLD, nearDuplicates } from "./nearDuplicates";
+import { notesVersion } from "./notesVersion";
 import { findOrphanAssets } from "./orphanAssets";
 
 /** An open to-do older than this many days is stale. */
@@ -15,7 +16,7 @@ export const LIST_LIMIT = 50;
 
 const byCreated = (a: IndexedNote, b: IndexedNote) => (a.created < b.created ? -1 : a.created > b.created ? 1 : a.id < b.id ? -1 : 1);
 
-let dupMemo: { vault: string; version: number; pairs: ReturnType<typeof duplicatePairs> } | null = null;
+let dupMemo: { index: VaultIndex; version: number; pairs: ReturnType<typeof duplicatePairs> } | null = null;
 
 function duplicatePairs(ctx: ServerContext) {
   const live = ctx.index
@@ -48,8 +49,9 @@ function staleTodos(ctx: ServerContext, today: string) {
 }
 
 export async function cleanupFindings(ctx: ServerContext, now = new Date()) {
-  if (dupMemo?.vault !== ctx.vault || dupMemo.version !== ctx.index.version) {
-    dupMemo = { vault: ctx.vault, version: ctx.index.version, pairs: duplicatePairs(ctx) };
+  const version = notesVersion(ctx.index);
+  if (dupMemo?.index !== ctx.index || dupMemo.version !== version) {
+    dupMemo = { index: ctx.index, version, pairs: duplicatePairs(ctx) };
   }
   return {
     duplicates: dupMemo.pairs,
