@@ -12,7 +12,7 @@ import { appendLogLine, CARDS_DIR, logDevice, parseReviewLog, replayReviews, rev
 import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
 
 // Parsed log files by name, kept while the file's size and modification time stay the same.
-const logCache = new Map<string, { vault: string; size: number; mtimeMs: number; entries: ReviewEntry[] }>();
+const logCache = new Map<string, { size: number; mtimeMs: number; entries: ReviewEntry[] }>();
 
 let replayMemo: { signature: string; replay: ReplayResult } | null = null;
 
@@ -44,7 +44,7 @@ async function readAllReviews(ctx: ServerContext, signature: string[] = []): Pro
     let hit = logCache.get(key);
     if (!hit || hit.size !== st.size || hit.mtimeMs !== st.mtimeMs) {
       const text = await fs.readFile(abs, "utf8").catch(() => "");
-      hit = { vault: ctx.vault, size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
+      hit = { size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
       logCache.set(key, hit);
     }
     signature.push(`${key}:${st.size}:${st.mtimeMs}`);

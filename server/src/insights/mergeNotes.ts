@@ -31,7 +31,7 @@ function unreadableNoteFile(ctx: ServerContext, id: string): string | null {
   return folders.map((f) => `${f}/${id}.md`).find((rel) => existsSync(join(ctx.vault, rel))) ?? null;
 }
 
-async function readWhole(ctx: ServerContext, note: IndexedNote): Promise<{ content: string; parsed: ParsedNote }> {
+async function readWhole(ctx: ServerContext, note: IndexedNote): Promise<{ content: string; hash: string; parsed: ParsedNote }> {
   const file = await ctx.readFile(note.relPath);
   if (!file) throw notFound("unknown note", `Note ${note.id} is no longer on disk.`);
   const { fm } = splitFrontMatter(file.content);
@@ -39,7 +39,7 @@ async function readWhole(ctx: ServerContext, note: IndexedNote): Promise<{ conte
   if (fm === null || !parsed || YAML.parseDocument(fm).errors.length > 0) {
     throw badRequest("broken front matter", `The front matter of ${note.relPath} cannot be read; fix it in the editor, then merge again.`);
   }
-  return { content: file.content, parsed };
+  return { content: file.content, hash: file.hash, parsed };
 }
 
 function midMerge(vault: string): boolean {
@@ -66,6 +66,10 @@ export async function mergeNotes(ctx: ServerContext, body: { keepId?: unknown; d
   for (let n = 1; existsSync(join(ctx.vault, trashPath)); n++) trashPath = `${TRASH_DIR}/${drop.relPath.replace(/\.md$/, `.${n}.md`)}`;
 
   const commit = await ctx.git.run(async () => {
+    // A save of A since it was read would be lost under the merged text: let the person retry.
+    if ((await ctx.readFile(keep.relPath))?.hash !== kept.hash) {
+      throw conflict("note changed", `Note ${keep.id} changed while merging; look at the duplicates again and merge once more.`);
+    }
     const tracked = (await ctx.git.git(["ls-files", "-z", "--", drop.relPath], true)) !== "";
     await writeFileAtomic(ctx.resolveVaultPath(keep.relPath).abs, content);
     const trashAbs = ctx.resolveVaultPath(trashPath).abs;
