@@ -2,6 +2,7 @@
 // and /api/cleanup, p50 and p95 against GET /api/bootstrap in the same server, and the first
 // (cold) /api/cleanup after start against reading every note file once with `cat`.
 // Goals: each p95 < 200 ms; cleanup cold < 1 s.
+// Figures from a busy machine are worth little: compare the ratios, or run on a quiet one.
 import { execFileSync, spawn } from "node:child_process";
 import { appendFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -97,15 +98,20 @@ try {
   enrich(ids);
   catNotes(); // warm the page cache
 
-  // Cold: the first cleanup after start, once the index is in (the bootstrap answer waits for it).
+  // Cold: the first cleanup after start, once the index is in (the bootstrap answer waits for it),
+  // right away (competing with the watcher's first scan of the vault) and once that has settled.
   const colds = [];
+  const settled = [];
   const cats = [];
   for (let i = 0; i < 3; i++) {
     cats.push(catNotes());
-    const app = await startApp();
-    await get(app.url, "/api/bootstrap");
-    colds.push(await get(app.url, "/api/cleanup"));
-    await stop(app.child);
+    for (const wait of [0, 3000]) {
+      const app = await startApp();
+      await get(app.url, "/api/bootstrap");
+      await new Promise((r) => setTimeout(r, wait));
+      (wait === 0 ? colds : settled).push(await get(app.url, "/api/cleanup"));
+      await stop(app.child);
+    }
   }
 
   const app = await startApp();
@@ -126,6 +132,8 @@ try {
   const cat = quantile(cats, 0.5);
   console.log(`insights: read every note file once with cat: ${ms(cat)} (median of 3)`);
   console.log(`insights: GET /api/cleanup cold (first after start): ${ms(cold)} (median of 3)  ratio ${(cold / cat).toFixed(2)}x cat (goal < 1 s)`);
+  const calm = quantile(settled, 0.5);
+  console.log(`insights: GET /api/cleanup cold, start-up scan settled: ${ms(calm)} (median of 3)  ratio ${(calm / cat).toFixed(2)}x cat (goal < 1 s)`);
 } finally {
   rmSync(work, { recursive: true, force: true });
 }
