@@ -31,15 +31,37 @@ export function wordPairs(text: string): string[] {
   return [...out];
 }
 
+const WORD_SLOTS = 2 ** 26;
+
+/**
+ * The word pairs of each text (as `wordPairs` reads them) as numbers: the two words' ids side by
+ * side, a lone word in a slot no pair uses. Numbers spare the garbage collector 150,000 strings.
+ */
+function pairIds(texts: readonly string[]): number[][] {
+  const wordId = new Map<string, number>();
+  const idOf = (word: string) => {
+    let id = wordId.get(word);
+    if (id === undefined) wordId.set(word, (id = wordId.size));
+    return id;
+  };
+  return texts.map((text) => {
+    const ids = (text.toLowerCase().match(WORD) ?? []).map(idOf);
+    if (ids.length === 1) return [ids[0] * WORD_SLOTS + WORD_SLOTS - 1];
+    const set = new Set<number>();
+    for (let i = 1; i < ids.length; i++) set.add(ids[i - 1] * WORD_SLOTS + ids[i]);
+    return [...set];
+  });
+}
+
 /** Every pair at or above `threshold`, best first; `a` is the earlier note of the input order. */
 export function nearDuplicates(notes: readonly DuplicateCandidate[], threshold = DUPLICATE_THRESHOLD): DuplicatePair[] {
-  const shingles = notes.map((n) => wordPairs(n.text));
-  const freq = new Map<string, number>();
+  const shingles = pairIds(notes.map((n) => n.text));
+  const freq = new Map<number, number>();
   for (const set of shingles) for (const s of set) freq.set(s, (freq.get(s) ?? 0) + 1);
-  // Rarest first, ties by text, as small integers for quick merging.
-  const order = [...freq.keys()].sort((x, y) => freq.get(x)! - freq.get(y)! || (x < y ? -1 : 1));
+  // Rarest first, as small integers for quick merging.
+  const order = [...freq.keys()].sort((x, y) => freq.get(x)! - freq.get(y)! || x - y);
   const rank = new Map(order.map((s, i) => [s, i]));
-  const sets = shingles.map((set) => Int32Array.from(set.map((s) => rank.get(s)!)).sort());
+  const sets = shingles.map((set) => Int32Array.from(set, (s) => rank.get(s)!).sort());
 
   // Smallest sets first, so each probe only meets sets no larger than its own.
   const byLength = sets.map((_, i) => i).filter((i) => sets[i].length > 0).sort((x, y) => sets[x].length - sets[y].length || x - y);
