@@ -23,7 +23,9 @@ import { useNotice } from "./useNotice";
 import { useQuickLogShortcuts } from "./useQuickLogShortcuts";
 import { DocumentView } from "../editor/DocumentView";
 import {
+  CardsView,
   createProject,
+  InsightsView,
   NewNoteForm,
   ProjectPage,
   SearchPage,
@@ -249,6 +251,10 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
             onOpenNote={openNote}
           />
         );
+      case "cards":
+        return <CardsView locale={locale} onOpenNote={openNote} onNotify={notify} />;
+      case "insights":
+        return <InsightsView locale={locale} focusNoteId={focusNoteId} onOpenNote={openNote} onNotify={notify} />;
       case "doc":
         return docPath === "" ? null : (
           <DocumentView

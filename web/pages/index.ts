@@ -21,3 +21,5 @@ export { loadTimeline } from "./search/loadTimeline";
 export type { SearchHit } from "./search/searchTypes";
 export type { TimelineData, TimelineNote } from "./search/timelineTypes";
 export { TeamView, type TeamViewProps } from "./team/TeamView";
+export { CardsView, type CardsViewProps } from "./cards/CardsView";
+export { InsightsView, type InsightsViewProps } from "./insights/InsightsView";

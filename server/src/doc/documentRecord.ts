@@ -58,7 +58,7 @@ export async function documentRecord(ctx: ServerContext, rel: string, content: s
     }
   }
 
-  const docLint = policy.isNote ? lintNote(content, (id) => ctx.index.getNote(id) !== undefined) : null;
+  const docLint = policy.isNote ? lintNote(content, (id) => ctx.index.resolveNote(id) !== undefined) : null;
   return {
     path: rel,
     content,

@@ -23,7 +23,7 @@ export function documentRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.get<{ Querystring: { path?: string; id?: string } }>("/api/doc", async (req) => {
     let rel: string;
     if (req.query.id !== undefined && req.query.path === undefined) {
-      const note = ctx.index.getNote(String(req.query.id));
+      const note = ctx.index.resolveNote(String(req.query.id));
       if (!note) throw notFound("unknown note", `There is no note with the id ${String(req.query.id).slice(0, 40)}.`);
       rel = note.relPath;
     } else {

@@ -6,6 +6,8 @@ import { dailyPagesRoutes } from "../search/dailyPagesRoutes";
 import { documentEditing } from "../doc/documentEditing";
 import { agentRoutes } from "../agents/agentRoutes";
 import { teamRoutes } from "../team/teamRoutes";
+import { cardRoutes } from "../cards/cardRoutes";
+import { insightsRoutes } from "../insights/insightsRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -15,4 +17,6 @@ export const features: RegisterRoutes[] = [
   documentEditing,
   agentRoutes,
   teamRoutes,
+  cardRoutes,
+  insightsRoutes,
 ];

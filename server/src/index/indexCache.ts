@@ -10,7 +10,7 @@ import { writeFileAtomic } from "../vault/atomic";
 import type { IndexedNote } from "./vaultIndex";
 
 /** Raise when the parsed form of a note changes, so older caches are ignored. */
-const FORMAT = 1;
+const FORMAT = 2;
 /** Below this many notes reading them is quick enough; no cache file is kept. */
 export const CACHE_MIN_NOTES = 500;
 

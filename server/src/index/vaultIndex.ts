@@ -58,6 +58,8 @@ async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtime
 export class VaultIndex {
   private notesByPath = new Map<string, IndexedNote>();
   private pathById = new Map<string, string>();
+  /** Ids of notes merged away, to the path of the note that took them in. */
+  private mergedInto = new Map<string, string>();
   private journalByDay = new Map<string, JournalEntry[]>();
   private projectsByName = new Map<string, ProjectInfo>();
   private proposalsById = new Map<string, Proposal>();
@@ -164,6 +166,12 @@ export class VaultIndex {
     // A live note wins an id clash over an archived copy.
     const holder = this.pathById.get(note.id);
     if (!holder || !this.notesByPath.has(holder) || this.notesByPath.get(holder)?.archived) this.pathById.set(note.id, rel);
+    for (const id of note.mergedFrom ?? []) this.mergedInto.set(id, rel);
+  }
+
+  private dropNote(rel: string, previous: IndexedNote): void {
+    if (this.pathById.get(previous.id) === rel) this.pathById.delete(previous.id);
+    for (const id of previous.mergedFrom ?? []) if (this.mergedInto.get(id) === rel) this.mergedInto.delete(id);
   }
 
   /** Re-reads one vault file (or notes its removal) and tells the subscribers. */
@@ -199,7 +207,7 @@ export class VaultIndex {
     switch (what.kind) {
       case "note": {
         const previous = this.notesByPath.get(rel) ?? null;
-        if (previous && this.pathById.get(previous.id) === rel) this.pathById.delete(previous.id);
+        if (previous) this.dropNote(rel, previous);
         this.notesByPath.delete(rel);
         const note = file ? this.storeNote(rel, what.project, what.archived, file.buf, file.mtimeMs) : null;
         this.saveCacheSoon();
@@ -252,6 +260,17 @@ export class VaultIndex {
 
   getNote(id: string): IndexedNote | undefined {
     const rel = this.pathById.get(id);
+    return rel ? this.notesByPath.get(rel) : undefined;
+  }
+
+  /**
+   * The note with this id or, for an id merged into another note, that note: where a link to the
+   * id leads. Changes to a note (review, delete) go by `getNote`, never through a merged id.
+   */
+  resolveNote(id: string): IndexedNote | undefined {
+    const own = this.getNote(id);
+    if (own) return own;
+    const rel = this.mergedInto.get(id);
     return rel ? this.notesByPath.get(rel) : undefined;
   }
 

@@ -17,6 +17,8 @@ export interface NoteFields {
   cue?: string;
   commit?: string;
   tags: string[];
+  /** Ids of notes merged into this one; links to them lead here. */
+  mergedFrom?: string[];
 }
 
 export interface ParsedNote extends NoteFields {
@@ -82,6 +84,7 @@ export function parseNote(content: string): ParsedNote | null {
   };
   if (typeof d.reviewed === "boolean") note.reviewed = d.reviewed;
   for (const k of ["supersedes", "cue", "commit"] as const) if (d[k] !== undefined && d[k] !== null && d[k] !== "") note[k] = str(d[k]);
+  if (Array.isArray(d.mergedFrom) && d.mergedFrom.length > 0) note.mergedFrom = d.mergedFrom.map(str);
   return note;
 }
 

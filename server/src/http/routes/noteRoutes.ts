@@ -5,7 +5,8 @@ import { noteSummary } from "../../projects/projectService";
 
 export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.get<{ Params: { id: string } }>("/api/notes/:id", async (req) => {
-    const note = requireNote(ctx, req.params.id);
+    // A link to a note merged into another leads to the note that took it in.
+    const note = ctx.index.resolveNote(req.params.id) ?? requireNote(ctx, req.params.id);
     const answer: Record<string, unknown> = {
       ...noteSummary(note),
       file: note.relPath,
@@ -15,7 +16,9 @@ export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
       commit: note.commit ?? null,
       archived: note.archived,
       hash: note.hash,
+      mergedFrom: note.mergedFrom ?? [],
     };
+    if (note.id !== req.params.id) answer.requestedId = req.params.id;
     // Other modules add their fields here (related notes, link previews, …).
     for (const enrich of ctx.noteEnrichers) Object.assign(answer, await enrich(note, ctx));
     return answer;

@@ -1,0 +1,139 @@
+// Recall cards and insights at 10,000 notes: GET /api/cards, /api/evolution, /api/reports/weekly
+// and /api/cleanup, p50 and p95 against GET /api/bootstrap in the same server, and the first
+// (cold) /api/cleanup after start against reading every note file once with `cat`.
+// Goals: each p95 < 200 ms; cleanup cold < 1 s.
+// Figures from a busy machine are worth little: compare the ratios, or run on a quiet one.
+import { execFileSync, spawn } from "node:child_process";
+import { appendFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { generateVault } from "./lib/gen-vault.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
+const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-insights-"));
+const vault = join(work, "vault");
+
+const { build } = await import(join(here, "../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
+const { bundleOptions } = await import(join(here, "../server/build.mjs"));
+const bundle = join(work, "sorvanta.cjs");
+await build(bundleOptions(bundle));
+
+const quantile = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
+};
+const ms = (x) => `${x.toFixed(1)} ms`;
+const elapsed = (t) => Number(process.hrtime.bigint() - t) / 1e6;
+
+/** Supersedes chains, planted near-duplicates and two devices' review logs on top of the generated notes. */
+function enrich(ids) {
+  const pathOf = new Map();
+  const folders = ["library/notes", ...readdirSync(join(vault, "projects")).map((p) => `projects/${p}/notes`)];
+  for (const f of folders) for (const name of readdirSync(join(vault, f))) pathOf.set(name.replace(/\.md$/, ""), `${f}/${name}`);
+  const withLine = (id, line) => {
+    const file = join(vault, pathOf.get(id));
+    writeFileSync(file, readFileSync(file, "utf8").replace("\nstatus: ", `\n${line}\nstatus: `));
+  };
+  for (let i = 1; i < 1500; i++) if (i % 5 !== 0) withLine(ids[i], `supersedes: ${ids[i - 1]}`);
+  for (let i = 0; i < 50; i++) {
+    const source = readFileSync(join(vault, pathOf.get(ids[2000 + i])), "utf8");
+    const copy = `${ids[2000 + i].slice(0, 9)}${(0xf00000 + i).toString(16)}`;
+    writeFileSync(join(vault, dirname(pathOf.get(ids[2000 + i])), `${copy}.md`), source.replace(/^id: .*$/m, `id: ${copy}`));
+  }
+  mkdirSync(join(vault, ".sorvanta/cards"), { recursive: true });
+  const day = (n) => new Date(Date.now() - n * 86_400_000).toISOString().slice(0, 10);
+  for (const device of ["laptop", "phone"]) {
+    const lines = [];
+    for (let i = 0; i < 3000; i++) {
+      const ago = 60 - Math.floor(i / 50);
+      lines.push(JSON.stringify({ at: `${day(ago)}T${device === "laptop" ? "08" : "20"}:00:00.000Z`, day: day(ago), noteId: ids[(i * 7) % ids.length], rating: ["good", "good", "easy", "hard", "again"][i % 5], device }));
+    }
+    appendFileSync(join(vault, `.sorvanta/cards/reviews-${device}.jsonl`), `${lines.join("\n")}\n`);
+  }
+  const env = { ...process.env, GIT_AUTHOR_NAME: "bench", GIT_AUTHOR_EMAIL: "bench@localhost", GIT_COMMITTER_NAME: "bench", GIT_COMMITTER_EMAIL: "bench@localhost" };
+  execFileSync("git", ["init", "-q", "-b", "main"], { cwd: vault, env });
+  execFileSync("git", ["add", "-A"], { cwd: vault, env });
+  execFileSync("git", ["commit", "-q", "-m", "Generated vault"], { cwd: vault, env });
+}
+
+function catNotes() {
+  const t = process.hrtime.bigint();
+  execFileSync("bash", ["-c", "find projects library -name '*.md' -print0 | xargs -0 cat > /dev/null"], { cwd: vault });
+  return elapsed(t);
+}
+
+function startApp() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
+      env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), XDG_CACHE_HOME: join(work, "cache"), SORVANTA_WEB_DIR: join(work, "no-web") },
+      stdio: ["ignore", "pipe", "ignore"],
+    });
+    createInterface({ input: child.stdout }).once("line", (line) => resolve({ child, url: JSON.parse(line).url }));
+    child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
+  });
+}
+
+const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
+
+async function get(url, path) {
+  const t = process.hrtime.bigint();
+  const res = await fetch(new URL(path, url));
+  await res.arrayBuffer();
+  if (!res.ok) throw new Error(`${path}: ${res.status}`);
+  return elapsed(t);
+}
+
+async function timeGets(url, path, n) {
+  const times = [];
+  for (let i = 0; i < n; i++) times.push(await get(url, path));
+  return times;
+}
+
+try {
+  console.log(`insights: generating ${NOTES} notes with chains, duplicates and 6,000 reviews`);
+  const { ids } = generateVault(vault, { notes: NOTES, days: 365, git: false });
+  enrich(ids);
+  catNotes(); // warm the page cache
+
+  // Cold: the first cleanup after start, once the index is in (the bootstrap answer waits for it),
+  // right away (competing with the watcher's first scan of the vault) and once that has settled.
+  const colds = [];
+  const settled = [];
+  const cats = [];
+  for (let i = 0; i < 3; i++) {
+    cats.push(catNotes());
+    for (const wait of [0, 3000]) {
+      const app = await startApp();
+      await get(app.url, "/api/bootstrap");
+      await new Promise((r) => setTimeout(r, wait));
+      (wait === 0 ? colds : settled).push(await get(app.url, "/api/cleanup"));
+      await stop(app.child);
+    }
+  }
+
+  const app = await startApp();
+  await new Promise((r) => setTimeout(r, 3000)); // let the watcher finish its first scan
+  const paths = ["/api/bootstrap", "/api/cards", "/api/evolution", "/api/reports/weekly", "/api/cleanup"];
+  for (const p of paths) await timeGets(app.url, p, 10);
+  const results = {};
+  for (const p of paths) results[p] = await timeGets(app.url, p, 100);
+  await stop(app.child);
+
+  const ref = quantile(results["/api/bootstrap"], 0.5);
+  console.log(`insights: GET /api/bootstrap (reference)  p50 ${ms(ref)}  p95 ${ms(quantile(results["/api/bootstrap"], 0.95))}`);
+  for (const p of paths.slice(1)) {
+    const p50 = quantile(results[p], 0.5);
+    console.log(`insights: GET ${p.padEnd(20)} p50 ${ms(p50)}  p95 ${ms(quantile(results[p], 0.95))}  ratio p50 ${(p50 / ref).toFixed(1)}x bootstrap (goal p95 < 200 ms)`);
+  }
+  const cold = quantile(colds, 0.5);
+  const cat = quantile(cats, 0.5);
+  console.log(`insights: read every note file once with cat: ${ms(cat)} (median of 3)`);
+  console.log(`insights: GET /api/cleanup cold (first after start): ${ms(cold)} (median of 3)  ratio ${(cold / cat).toFixed(2)}x cat (goal < 1 s)`);
+  const calm = quantile(settled, 0.5);
+  console.log(`insights: GET /api/cleanup cold, start-up scan settled: ${ms(calm)} (median of 3)  ratio ${(calm / cat).toFixed(2)}x cat (goal < 1 s)`);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}

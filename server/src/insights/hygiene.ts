@@ -1,0 +1,76 @@
+// GET /api/cleanup and POST /api/cleanup/orphan-assets: near-duplicates, stale to-dos, orphan images.
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import type { ServerContext } from "../context";
+import { TRASH_DIR } from "../index/vaultPaths";
+import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
+import { daysBetween, localDay } from "../vault/clock";
+import { DUPLICATE_THRESHOLD, nearDuplicates } from "./nearDuplicates";
+import { notesVersion } from "./notesVersion";
+import { findOrphanAssets } from "./orphanAssets";
+
+/** An open to-do older than this many days is stale. */
+export const STALE_TODO_DAYS = 14;
+/** Longest lists the page gets; the oldest to-dos and the closest pairs come first. */
+export const LIST_LIMIT = 50;
+
+const byCreated = (a: IndexedNote, b: IndexedNote) => (a.created < b.created ? -1 : a.created > b.created ? 1 : a.id < b.id ? -1 : 1);
+
+let dupMemo: { index: VaultIndex; version: number; pairs: ReturnType<typeof duplicatePairs> } | null = null;
+
+function duplicatePairs(ctx: ServerContext) {
+  const live = ctx.index
+    .listNotes()
+    .filter((n) => !n.archived && n.status !== "superseded")
+    .sort(byCreated);
+  const byId = new Map(live.map((n) => [n.id, n]));
+  // The older note of a pair comes first: it is the one a merge keeps.
+  const pairs = nearDuplicates(live.map((n) => ({ id: n.id, text: `${n.title}\n${n.conclusion}` })));
+  return pairs
+    .map((p) => ({ a: byId.get(p.a)!, b: byId.get(p.b)!, score: p.score }))
+    .filter(({ a, b }) => a.supersedes !== b.id && b.supersedes !== a.id)
+    .slice(0, LIST_LIMIT)
+    .map(({ a, b, score }) => ({
+      noteA: { id: a.id, title: a.title, project: a.project },
+      noteB: { id: b.id, title: b.title, project: b.project },
+      score: Math.round(score * 100) / 100,
+    }));
+}
+
+function staleTodos(ctx: ServerContext, today: string) {
+  return ctx.index
+    .listNotes()
+    .filter((n) => !n.archived && n.type === "todo" && n.status !== "done" && n.status !== "superseded")
+    .map((n) => ({ n, ageDays: daysBetween(n.created.slice(0, 10), today) }))
+    .filter(({ ageDays }) => ageDays > STALE_TODO_DAYS)
+    .sort((x, y) => y.ageDays - x.ageDays || (x.n.id < y.n.id ? -1 : 1))
+    .slice(0, LIST_LIMIT)
+    .map(({ n, ageDays }) => ({ id: n.id, project: n.project, title: n.title, ageDays }));
+}
+
+export async function cleanupFindings(ctx: ServerContext, now = new Date()) {
+  const version = notesVersion(ctx.index);
+  if (dupMemo?.index !== ctx.index || dupMemo.version !== version) {
+    dupMemo = { index: ctx.index, version, pairs: duplicatePairs(ctx) };
+  }
+  return {
+    duplicates: dupMemo.pairs,
+    staleTodos: staleTodos(ctx, localDay(now)),
+    orphanAssets: await findOrphanAssets(ctx),
+    rules: { duplicateThreshold: DUPLICATE_THRESHOLD, staleTodoDays: STALE_TODO_DAYS },
+  };
+}
+
+/** Moves every orphan image into the trash, where it (and git history) keeps it recoverable. */
+export async function removeOrphanAssets(ctx: ServerContext) {
+  const removed: string[] = [];
+  const trashPaths: string[] = [];
+  for (const orphan of await findOrphanAssets(ctx)) {
+    let target = `${TRASH_DIR}/${orphan.path}`;
+    for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${orphan.path.replace(/(\.[^./]+)?$/, `.${n}$1`)}`;
+    await ctx.moveFile(orphan.path, target);
+    removed.push(orphan.path);
+    trashPaths.push(target);
+  }
+  return { removed, trashPaths };
+}

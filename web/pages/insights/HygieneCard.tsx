@@ -1,0 +1,61 @@
+import { activateOnEnter } from "../../foundation/activateOnEnter";
+import { listOf } from "../../foundation/recordFields";
+import type { Locale } from "../../foundation/texts";
+import type { DuplicatePair, HygieneFindings, StaleTodo } from "./insightsTypes";
+
+export interface HygieneCardProps {
+  locale: Locale;
+  findings: HygieneFindings | null;
+  onCleanOrphans: () => void;
+  onMerge: (pair: DuplicatePair) => void;
+  onOpenNote: (id: string) => void;
+}
+
+/** Near-duplicates to merge, stale to-dos to open, and orphan images to clean away. */
+export function HygieneCard({ locale, findings, onCleanOrphans, onMerge, onOpenNote }: HygieneCardProps) {
+  const zh = locale === "zh";
+  const orphans = listOf(findings?.orphanAssets);
+  const duplicates = listOf<DuplicatePair>(findings?.duplicates);
+  const staleTodos = listOf<StaleTodo>(findings?.staleTodos);
+  const clean = orphans.length === 0 && duplicates.length === 0 && staleTodos.length === 0;
+  return (
+    <section className="sv-card">
+      <div className="sv-card-head">
+        <h3>{`🧹 ${zh ? "过时 / 重复清理助手" : "Duplicate & Stale Hygiene"}`}</h3>
+        {orphans.length > 0 && (
+          <button type="button" onClick={onCleanOrphans}>
+            {`Clean Orphan Assets (${orphans.length})`}
+          </button>
+        )}
+      </div>
+      {duplicates.map((pair, index) => (
+        <div className="sv-review-item warn" key={index}>
+          <div className="sv-review-body">
+            <strong>{`${pair.noteA.title} ↔ ${pair.noteB.title}`}</strong>
+            <p>{`Similarity: ${pair.score} · [${pair.noteA.project}]`}</p>
+          </div>
+          <button type="button" className="primary" onClick={() => onMerge(pair)}>
+            Merge
+          </button>
+        </div>
+      ))}
+      {staleTodos.map((todo) => (
+        <div
+          className="sv-note-row"
+          key={todo.id}
+          role="button"
+          tabIndex={0}
+          onClick={() => onOpenNote(todo.id)}
+          onKeyDown={activateOnEnter(() => onOpenNote(todo.id))}
+        >
+          <span>
+            {`⏳ [${todo.project}] `}
+            <strong>{todo.title}</strong>
+            {` (${todo.ageDays}d old)`}
+          </span>
+        </div>
+      ))}
+      {clean && <p className="sv-muted">{zh ? "笔记库非常干净，无重复或孤儿资产。" : "Vault is clean!"}</p>}
+    </section>
+  );
+}

@@ -1,0 +1,112 @@
+import { useCallback, useEffect, useState } from "react";
+import { apiRequest } from "../../foundation/api";
+import { listOf, textOf } from "../../foundation/recordFields";
+import type { Locale } from "../../foundation/texts";
+import { EvolutionCard } from "./EvolutionCard";
+import { HygieneCard } from "./HygieneCard";
+import type { DuplicatePair, EvolutionAnswer, EvolutionChain, HygieneFindings, WeeklyReport } from "./insightsTypes";
+import { WeeklyReportCard } from "./WeeklyReportCard";
+
+export interface InsightsViewProps {
+  locale: Locale;
+  /** A note whose chain alone is shown; none shows every chain. */
+  focusNoteId?: string | null;
+  onOpenNote: (id: string) => void;
+  onNotify: (message: string) => void;
+}
+
+/** A focused answer carries `chain`; otherwise, or when it lacks one, `chains`. */
+export function chainsOf(answer: EvolutionAnswer): EvolutionChain[] {
+  if (answer.chain && typeof answer.chain === "object") return [answer.chain];
+  return listOf<EvolutionChain>(answer.chains);
+}
+
+function post(body?: object) {
+  return { method: "POST" as const, ...(body ? { body: JSON.stringify(body) } : {}) };
+}
+
+/** Evolution chains, the weekly report and the vault's hygiene, loaded together. */
+export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: InsightsViewProps) {
+  const [chains, setChains] = useState<EvolutionChain[]>([]);
+  const [report, setReport] = useState<WeeklyReport | null>(null);
+  const [hygiene, setHygiene] = useState<HygieneFindings | null>(null);
+
+  // The three answers are applied together; if any call fails, nothing changes.
+  const load = useCallback(async () => {
+    const evolutionPath = focusNoteId ? `/api/evolution?id=${encodeURIComponent(focusNoteId)}` : "/api/evolution";
+    try {
+      const [evolution, weekly, cleanup] = await Promise.all([
+        apiRequest<EvolutionAnswer>(evolutionPath),
+        apiRequest<WeeklyReport>("/api/reports/weekly"),
+        apiRequest<HygieneFindings>("/api/cleanup"),
+      ]);
+      setChains(chainsOf(evolution ?? {}));
+      setReport(weekly);
+      setHygiene(cleanup);
+    } catch {
+      // nothing to show; the page keeps what it had
+    }
+  }, [focusNoteId]);
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  const markdown = textOf(report?.markdown);
+
+  const copy = () => {
+    try {
+      // Not awaited: the notice shows whether or not the page may write the clipboard.
+      navigator.clipboard?.writeText(markdown).catch(() => {});
+    } catch {
+      // no clipboard access
+    }
+    onNotify("Copied Markdown");
+  };
+
+  const save = async () => {
+    try {
+      const saved = await apiRequest<WeeklyReport>("/api/reports/weekly", post({ saveToWork: true }));
+      setReport(saved);
+      onNotify(`Saved to ${textOf(saved.savedPath)}`);
+    } catch {
+      // no notice, nothing reloaded
+    }
+  };
+
+  const cleanOrphans = async () => {
+    try {
+      const answer = await apiRequest<{ removed?: unknown[] }>("/api/cleanup/orphan-assets", post());
+      onNotify(`Removed ${listOf(answer.removed).length} orphan images`);
+    } catch {
+      return;
+    }
+    await load();
+  };
+
+  const merge = async (pair: DuplicatePair) => {
+    try {
+      await apiRequest("/api/cleanup/merge", post({ keepId: pair.noteA.id, dropId: pair.noteB.id }));
+      onNotify("Merged duplicate notes");
+    } catch {
+      return;
+    }
+    await load();
+  };
+
+  return (
+    <div className="sv-page" data-testid="insights-view">
+      <EvolutionCard locale={locale} chains={chains} onOpenNote={onOpenNote} />
+      <div className="sv-two-col">
+        <WeeklyReportCard locale={locale} markdown={markdown} onCopy={copy} onSave={() => void save()} />
+        <HygieneCard
+          locale={locale}
+          findings={hygiene}
+          onCleanOrphans={() => void cleanOrphans()}
+          onMerge={(pair) => void merge(pair)}
+          onOpenNote={onOpenNote}
+        />
+      </div>
+    </div>
+  );
+}
