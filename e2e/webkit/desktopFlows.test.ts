@@ -1,9 +1,10 @@
 // The main flow of every page inside the desktop shell itself: WebKitGTK, the engine users run,
 // driven through WebDriver on the real shell window, its real server and a fresh vault.
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startDesktopShell, missingForDesktopShell, type DesktopShell } from "../support/desktopShell";
+import { hubBuilt, startHub } from "../support/startHub";
 import { localDay } from "../support/localDay";
 import { sorvantaCli } from "../support/sorvantaCli";
 import { Keys, type WebDriverSession } from "../support/webdriver";
@@ -126,5 +127,38 @@ describe.skipIf(missing !== null && process.env.CI !== "true")("in the desktop s
     await wd.until(async () => (await wd.execute<string>("return document.querySelector(arguments[0]).getAttribute('class');", cell)).includes("selected"), "the selected day");
     await wd.click(cell);
     await wd.until(async () => !(await wd.execute<string>("return document.querySelector(arguments[0]).getAttribute('class');", cell)).includes("selected"), "the cleared day");
+  }, FLOW_MS);
+
+  it("recall cards: a card is turned over and graded Good", async () => {
+    await wd.click('[data-testid="nav-cards"]');
+    await wd.click('[data-testid="flashcard-box"]');
+    await wd.waitFor('[data-testid="flashcard-answer"]', "the card's answer");
+    await wd.click('[data-testid="card-grade-good"]');
+    await withText(".sv-toast", "Reviewed: good");
+    await onDisk("the review in the vault's log", () => existsSync(join(shell.vault, ".sorvanta", "cards")));
+  }, FLOW_MS);
+
+  it("insights: the weekly report is shown and saved under work/", async () => {
+    await wd.click('[data-testid="nav-insights"]');
+    await withText('[data-testid="weekly-report-md"]', "# Weekly Report");
+    await wd.click('[data-testid="save-weekly-report"]');
+    const notice = await withText(".sv-toast", "Saved to work/");
+    const saved = (await wd.execute<string>("return arguments[0].innerText;", { "element-6066-11e4-a52e-4f735466cecf": notice.id })).replace("Saved to ", "");
+    expect(vaultFile(saved)).toContain("# Weekly Report");
+  }, FLOW_MS);
+
+  it.skipIf(!hubBuilt)("team vault: connects to a real hub and posts to the team journal", async () => {
+    const hub = await startHub("Acme Research", 3, "ada@example.com", "Ada");
+    try {
+      await wd.click('[data-testid="nav-team"]');
+      await wd.type('[data-testid="team-url-input"]', hub.url);
+      await wd.type('[data-testid="team-token-input"]', hub.ownerToken);
+      await wd.click('[data-testid="team-connect-btn"]');
+      await withText('[data-testid="team-summary"]', "Org: Acme Research");
+      await wd.type('[data-testid="team-log-input"]', `Posted from webkit${Keys.enter}`);
+      await withText(".sv-journal-row", "Posted from webkit");
+    } finally {
+      await hub.remove();
+    }
   }, FLOW_MS);
 });
