@@ -2,7 +2,9 @@
 // quiet spell; an agent's writes become their own commit with the agent as author.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { runGit, hasGitIdentity, identityArgs, GitError } from "./runGit";
+import { redactRemote } from "../sync/remoteUrl";
+import { commitSubject, type TitleOf } from "./commitSubject";
+import { runGit, runGitBytes, hasGitIdentity, identityArgs, GitError, type RunGitOptions } from "./runGit";
 import { removeStaleIndexLock } from "./staleIndexLock";
 
 export interface SyncState {
@@ -38,7 +40,7 @@ export class GitQueue {
 
   constructor(
     readonly vault: string,
-    private readonly opts: { delayMs: number; log: (msg: string) => void; trackSync?: boolean },
+    private readonly opts: { delayMs: number; log: (msg: string) => void; trackSync?: boolean; titleOf?: TitleOf },
   ) {}
 
   /** Runs `fn` after every git task queued before it; the single entrance for git work. */
@@ -49,11 +51,16 @@ export class GitQueue {
   }
 
   /** Runs git in the vault (inside a queued task), clearing a left-over index.lock first. */
-  async git(args: string[], allowFail = false): Promise<string> {
+  async git(args: string[], allowFail = false, options: Omit<RunGitOptions, "allowFail"> = {}): Promise<string> {
     this.identity ??= hasGitIdentity(this.vault);
     const identity = await this.identity;
     await removeStaleIndexLock(this.vault);
-    return runGit(this.vault, [...identityArgs(identity), ...args], { allowFail });
+    return runGit(this.vault, [...identityArgs(identity), ...args], { ...options, allowFail });
+  }
+
+  /** Raw bytes of a git answer (file content from the index), inside a queued task. */
+  gitBytes(args: string[]): Promise<Buffer> {
+    return runGitBytes(this.vault, args);
   }
 
   /** Commits `paths` after the quiet spell; `author` is an agent's name, or absent for the user. */
@@ -87,9 +94,9 @@ export class GitQueue {
         }
         for (const [author, paths] of batch) {
           if (author === HUMAN) continue;
-          await this.commitPaths([...paths], `${author}: vault update`, agentAuthor(author));
+          await this.commitPaths([...paths], author, agentAuthor(author));
         }
-        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll("Vault update");
+        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
         if (this.opts.trackSync !== false) await this.refreshSyncNow();
       } catch (err) {
         this.opts.log(`git: ${(err as Error).message}`);
@@ -106,21 +113,33 @@ export class GitQueue {
     return (await this.git(["ls-files", "-u", "-z"], true)) !== "";
   }
 
-  private async commitPaths(paths: string[], message: string, author: string): Promise<void> {
+  /** True while a merge waits for conflicts to be resolved (background commits wait meanwhile). */
+  inConflict(): Promise<boolean> {
+    return this.midMerge();
+  }
+
+  private subject(staged: string, author: string): string {
+    return commitSubject(splitZ(staged), author, this.opts.titleOf);
+  }
+
+  private async commitPaths(paths: string[], agent: string, author: string): Promise<void> {
     // Only paths git sees as changed: a path that never existed would stop `git add`.
     const status = splitZ(await this.git(["status", "--porcelain", "-z", "--no-renames", "--untracked-files=all", "--", ...paths]));
     const changed = status.map((s) => s.slice(3)).filter((p) => p && !p.startsWith(" "));
     if (changed.length === 0) return;
     await this.git(["add", "-A", "--", ...changed]);
-    if (!(await this.git(["diff", "--cached", "--name-only", "-z"]))) return;
-    await this.git(["commit", "-q", "--no-verify", "-m", message, `--author=${author}`]);
-  }
-
-  private async commitAll(message: string): Promise<void> {
-    await this.git(["add", "-A"]);
     const staged = await this.git(["diff", "--cached", "--name-only", "-z"]);
     if (!staged) return;
-    await this.git(["commit", "-q", "--no-verify", "-m", message]);
+    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), `--author=${author}`]);
+  }
+
+  /** Commits every change in the work tree now (inside a queued task); false when there was none. */
+  async commitAll(): Promise<boolean> {
+    await this.git(["add", "-A"]);
+    const staged = await this.git(["diff", "--cached", "--name-only", "-z"]);
+    if (!staged) return false;
+    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, HUMAN)]);
+    return true;
   }
 
   /** The last known sync state; refreshed after every commit and by `refreshSync`. */
@@ -144,7 +163,8 @@ export class GitQueue {
     return (this.firstSync ??= this.refreshSync());
   }
 
-  private async refreshSyncNow(): Promise<void> {
+  /** Reads the sync state again (inside a queued task). */
+  async refreshSyncNow(): Promise<void> {
     try {
       // Read-only and independent, so they run side by side; none of them scans the work tree.
       const [refs, unmerged, log, remote] = await Promise.all([
@@ -174,7 +194,7 @@ export class GitQueue {
           const [hash, subject, author] = r.split("\x1f");
           return { hash, subject, author };
         });
-      this.sync = { remoteUrl: remote.trim(), branch, ahead, behind, conflicts, recentCommits };
+      this.sync = { remoteUrl: redactRemote(remote.trim()), branch, ahead, behind, conflicts, recentCommits };
       for (const l of this.syncListeners) l();
     } catch (err) {
       if (!(err instanceof GitError)) throw err;

@@ -4,6 +4,7 @@ import type { ServerContext } from "../context";
 import { coreRoutes } from "./routes/coreRoutes";
 import { dailyPagesRoutes } from "../search/dailyPagesRoutes";
 import { documentEditing } from "../doc/documentEditing";
+import { syncRoutes } from "../sync/syncRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -11,4 +12,5 @@ export const features: RegisterRoutes[] = [
   coreRoutes,
   dailyPagesRoutes,
   documentEditing,
+  syncRoutes,
 ];

@@ -1,0 +1,285 @@
+// Git sync between devices: save the remote, sync (commit, fetch, merge, push), resolve conflicts,
+// and a quiet background fetch that keeps ahead/behind current. Every step runs in the one git
+// queue; one sync at a time.
+import { existsSync, promises as fs } from "node:fs";
+import { join } from "node:path";
+import type { ServerContext } from "../context";
+import { badRequest, conflict, notFound } from "../errors";
+import { GitError } from "../git/runGit";
+import { writeFileAtomic } from "../vault/atomic";
+import { conflictDraftPath } from "./conflictDraft";
+import { networkGit } from "./networkGit";
+import { checkRemoteUrl, safeGitMessage } from "./remoteUrl";
+
+export interface SyncResult {
+  synced: boolean;
+  reason: string;
+  pushError: string;
+  /** Commits taken from the remote and sent to it by this sync. */
+  pulled: number;
+  pushed: number;
+}
+
+export const RESOLUTIONS = ["keep_local", "use_remote"] as const;
+export type Resolution = (typeof RESOLUTIONS)[number];
+
+/** How often the quiet fetch runs while a remote is saved. */
+export const BACKGROUND_FETCH_MS = 5 * 60_000;
+
+const splitZ = (out: string) => out.split("\0").filter(Boolean);
+const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({ synced, reason, pushError, pulled, pushed });
+
+export class SyncService {
+  private running = false;
+  private fetching = false;
+  private timer: NodeJS.Timeout | null = null;
+  private lastFetchError = "";
+
+  constructor(private readonly ctx: ServerContext) {}
+
+  private get git() {
+    return this.ctx.git;
+  }
+
+  private async savedRemote(): Promise<string> {
+    return (await this.git.git(["config", "--get", "remote.origin.url"], true)).trim();
+  }
+
+  private async branch(): Promise<string> {
+    return (await this.git.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim();
+  }
+
+  private async unmerged(): Promise<string[]> {
+    const entries = splitZ(await this.git.git(["ls-files", "-u", "-z"], true));
+    return [...new Set(entries.map((e) => e.slice(e.indexOf("\t") + 1)))];
+  }
+
+  private async count(range: string): Promise<number> {
+    return Number((await this.git.git(["rev-list", "--count", range], true)).trim()) || 0;
+  }
+
+  /** Saves (or, when empty, removes) the vault's remote `origin`. */
+  async saveRemote(input: unknown): Promise<{ remoteUrl: string }> {
+    const check = checkRemoteUrl(input);
+    if (!check.ok) throw badRequest(check.error, check.hint);
+    const url = check.url;
+    await this.git.run(async () => {
+      try {
+        const has = (await this.git.git(["remote"], true)).split("\n").includes("origin");
+        if (url === "") {
+          if (has) await this.git.git(["remote", "remove", "origin"]);
+        } else {
+          await this.git.git(["remote", has ? "set-url" : "add", "--", "origin", url]);
+          // The branch follows origin's branch of the same name, so ahead/behind can be counted
+          // from the first fetch on, before anything was ever pushed.
+          const branch = await this.branch();
+          if (branch) {
+            await this.git.git(["config", `branch.${branch}.remote`, "origin"]);
+            await this.git.git(["config", `branch.${branch}.merge`, `refs/heads/${branch}`]);
+          }
+        }
+      } catch (err) {
+        if (err instanceof GitError) throw badRequest("remote not saved", safeGitMessage(err.stderr, url));
+        throw err;
+      }
+      await this.git.refreshSyncNow();
+    });
+    this.lastFetchError = "";
+    this.ctx.changes.notify([]);
+    return { remoteUrl: url };
+  }
+
+  /** Commits what is pending, fetches, merges the remote branch and pushes. One at a time. */
+  async run(): Promise<SyncResult> {
+    if (this.running) throw conflict("sync running", "A sync is already running; wait for it to finish, then try again.");
+    this.running = true;
+    try {
+      await this.git.flush();
+      const outcome = await this.git.run(() => this.syncNow());
+      this.ctx.changes.notify([]);
+      return outcome;
+    } finally {
+      this.running = false;
+    }
+  }
+
+  private async syncNow(): Promise<SyncResult> {
+    try {
+      return await this.syncSteps();
+    } finally {
+      await this.git.refreshSyncNow();
+    }
+  }
+
+  private async syncSteps(): Promise<SyncResult> {
+    const remote = await this.savedRemote();
+    if (!remote) return result(false, "no remote saved; the vault is kept in local git only");
+    const check = checkRemoteUrl(remote);
+    if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
+    const open = await this.unmerged();
+    if (open.length > 0) return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
+    if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
+    await this.git.commitAll();
+    const branch = await this.branch();
+    if (!branch) return result(false, "the vault is not on a branch; check it out in a terminal first");
+
+    try {
+      await networkGit(this.git, ["fetch", "--quiet", "--no-tags", "origin"]);
+    } catch (err) {
+      if (!(err instanceof GitError)) throw err;
+      return result(false, `could not fetch: ${safeGitMessage(err.stderr, remote)}`);
+    }
+    this.lastFetchError = "";
+    const remoteRef = `refs/remotes/origin/${branch}`;
+    const remoteHead = (await this.git.git(["rev-parse", "--verify", "-q", remoteRef], true)).trim();
+
+    let pulled = 0;
+    if (remoteHead) {
+      pulled = await this.count(`HEAD..${remoteRef}`);
+      if (pulled > 0) {
+        const outcome = await this.merge(remoteRef, branch, pulled);
+        if (outcome) return outcome;
+      }
+    }
+    const ahead = remoteHead ? await this.count(`${remoteRef}..HEAD`) : await this.count("HEAD");
+    if (ahead > 0) {
+      try {
+        await networkGit(this.git, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
+      } catch (err) {
+        if (!(err instanceof GitError)) throw err;
+        return result(false, "", safeGitMessage(err.stderr, remote), pulled, 0);
+      }
+    }
+    return result(true, pulled === 0 && ahead === 0 ? "already up to date" : "", "", pulled, ahead);
+  }
+
+  /** Merges the fetched branch; answers the sync's end when it cannot go on (conflicts, failure). */
+  private async merge(remoteRef: string, branch: string, commits: number): Promise<SyncResult | null> {
+    const before = (await this.git.git(["rev-parse", "HEAD"])).trim();
+    const subject = `sync: merge ${commits} commit${commits === 1 ? "" : "s"} from origin/${branch}`;
+    try {
+      await this.git.git(["merge", "-q", "--no-edit", "--no-verify", "--allow-unrelated-histories", "-m", subject, remoteRef]);
+    } catch (err) {
+      if (!(err instanceof GitError)) throw err;
+      const paths = await this.unmerged();
+      if (paths.length === 0) {
+        await this.git.git(["merge", "--abort"], true);
+        return result(false, `could not merge: ${safeGitMessage(err.stderr)}`);
+      }
+      await this.showLocalSide(paths);
+      await this.announce(before);
+      return result(false, `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`, "", commits, 0);
+    }
+    await this.announce(before);
+    return null;
+  }
+
+  /**
+   * While a conflict waits, its file holds this device's version, not conflict markers: the note
+   * stays readable, and edits made meanwhile are what Keep Local keeps.
+   */
+  private async showLocalSide(paths: string[]): Promise<void> {
+    for (const rel of paths) {
+      const abs = this.ctx.resolveVaultPath(rel).abs;
+      const local = await this.stage(2, rel);
+      if (local) await writeFileAtomic(abs, local);
+      else await fs.rm(abs, { force: true });
+    }
+  }
+
+  private async stage(n: 2 | 3, rel: string): Promise<Buffer | null> {
+    try {
+      return await this.git.gitBytes(["show", `:${n}:${rel}`]);
+    } catch {
+      return null;
+    }
+  }
+
+  /** Tells the index and the change stream which files the merge changed. */
+  private async announce(before: string): Promise<void> {
+    const changed = splitZ(await this.git.git(["diff", "--name-only", "-z", before], true));
+    if (changed.length) await this.ctx.touched(changed);
+  }
+
+  /** Keeps one side of a conflicted path; the other side becomes a draft. Commits the merge after the last. */
+  async resolve(pathInput: unknown, resolution: unknown): Promise<{ path: string; draftFile: string | null; remaining: string[] }> {
+    if (typeof resolution !== "string" || !(RESOLUTIONS as readonly string[]).includes(resolution)) {
+      throw badRequest("invalid resolution", 'Send resolution "keep_local" or "use_remote".');
+    }
+    if (typeof pathInput !== "string" || pathInput === "") throw badRequest("missing path", "Name the conflicted vault path, as listed on the settings page.");
+    const { abs, rel } = this.ctx.resolveVaultPath(pathInput);
+    return this.git.run(async () => {
+      const open = await this.unmerged();
+      if (!open.includes(rel)) throw notFound("not in conflict", `${rel} is not in conflict; the settings page lists the paths that are.`);
+      const local = await fs.readFile(abs).catch((err: NodeJS.ErrnoException) => {
+        if (err.code === "ENOENT") return null;
+        throw err;
+      });
+      const remote = await this.stage(3, rel);
+      const keepLocal = (resolution as Resolution) === "keep_local";
+      const keep = keepLocal ? local : remote;
+      const other = keepLocal ? remote : local;
+      const touched = [rel];
+      let draftFile: string | null = null;
+      if (other && !(keep && keep.equals(other))) {
+        const now = new Date();
+        let n = 1;
+        do draftFile = conflictDraftPath(rel, keepLocal ? "remote" : "local", now, n++);
+        while (existsSync(join(this.ctx.vault, draftFile)));
+        await writeFileAtomic(this.ctx.resolveVaultPath(draftFile).abs, other);
+        await this.git.git(["add", "--", draftFile]);
+        touched.push(draftFile);
+      }
+      if (keep) await writeFileAtomic(abs, keep);
+      else await fs.rm(abs, { force: true });
+      await this.git.git(["add", "-A", "--", rel]);
+      const remaining = await this.unmerged();
+      if (remaining.length === 0 && existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
+        await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
+      }
+      await this.git.refreshSyncNow();
+      await this.ctx.touched(touched);
+      return { path: rel, draftFile, remaining };
+    });
+  }
+
+  /** Starts the quiet fetch; it does nothing while no remote is saved. */
+  startBackgroundFetch(intervalMs = BACKGROUND_FETCH_MS): void {
+    if (this.timer || intervalMs <= 0) return;
+    this.timer = setInterval(() => void this.quietFetch(), intervalMs);
+    this.timer.unref?.();
+  }
+
+  stopBackgroundFetch(): void {
+    if (this.timer) clearInterval(this.timer);
+    this.timer = null;
+  }
+
+  /** Fetches so that ahead/behind are current; tells the UI only when they moved. */
+  async quietFetch(): Promise<void> {
+    // Never more than one waiting in the queue, however slow the remote.
+    if (this.running || this.fetching) return;
+    this.fetching = true;
+    await this.git.run(async () => {
+      const remote = await this.savedRemote();
+      if (!remote || !checkRemoteUrl(remote).ok) return;
+      const before = this.git.syncState();
+      try {
+        await networkGit(this.git, ["fetch", "--quiet", "--no-tags", "origin"]);
+        this.lastFetchError = "";
+      } catch (err) {
+        if (!(err instanceof GitError)) throw err;
+        // One line per new kind of failure; the remote itself never reaches the log.
+        const message = safeGitMessage(err.stderr, remote);
+        if (message !== this.lastFetchError) this.ctx.log(`sync: background fetch failed: ${message}`);
+        this.lastFetchError = message;
+        return;
+      }
+      await this.git.refreshSyncNow();
+      const after = this.git.syncState();
+      if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
+    }).finally(() => {
+      this.fetching = false;
+    });
+  }
+}
