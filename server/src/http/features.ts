@@ -5,6 +5,8 @@ import { coreRoutes } from "./routes/coreRoutes";
 import { dailyPagesRoutes } from "../search/dailyPagesRoutes";
 import { documentEditing } from "../doc/documentEditing";
 import { syncRoutes } from "../sync/syncRoutes";
+import { queueRoutes } from "../queue/queueRoutes";
+import { configRoutes } from "../settings/configRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -13,4 +15,6 @@ export const features: RegisterRoutes[] = [
   dailyPagesRoutes,
   documentEditing,
   syncRoutes,
+  queueRoutes,
+  configRoutes,
 ];
