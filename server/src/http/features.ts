@@ -7,6 +7,7 @@ import { documentEditing } from "../doc/documentEditing";
 import { syncRoutes } from "../sync/syncRoutes";
 import { queueRoutes } from "../queue/queueRoutes";
 import { configRoutes } from "../settings/configRoutes";
+import { tidyRoutes } from "../tidy/tidyRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -17,4 +18,5 @@ export const features: RegisterRoutes[] = [
   syncRoutes,
   queueRoutes,
   configRoutes,
+  tidyRoutes,
 ];
