@@ -22,6 +22,7 @@ import type { Bootstrap, LlmSettings, PageId, TodayData } from "./types";
 import { useNotice } from "./useNotice";
 import { useQuickLogShortcuts } from "./useQuickLogShortcuts";
 import { DocumentView } from "../editor/DocumentView";
+import { SettingsView } from "../pages/settings/SettingsView";
 import {
   createProject,
   NewNoteForm,
@@ -246,6 +247,21 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
             timelineFilters={timelineFilters}
             onTimelineFiltersChange={setTimelineFilters}
             onOpenNote={openNote}
+          />
+        );
+      case "settings":
+        return (
+          <SettingsView
+            locale={locale}
+            bootstrap={bootstrap}
+            remoteField={remoteField}
+            onRemoteFieldChange={setRemoteField}
+            repoDirField={repoDirField}
+            onRepoDirFieldChange={setRepoDirField}
+            modelSettings={modelSettings}
+            onModelSettingsChange={setModelSettings}
+            loadBootstrap={loadBootstrap}
+            onNotify={notify}
           />
         );
       case "doc":
