@@ -65,6 +65,10 @@ describe("settings page", () => {
       git(other, "commit", "-qam", "note from the other device");
       git(other, "push", "-q", "origin", "main");
       writeFileSync(join(server.vault, INDEX), "# inbox\n\nStatus: edited here.\n");
+      // The server commits the edit in the background once its watcher has seen it.
+      await expect
+        .poll(() => execFileSync("git", ["status", "--porcelain", "--", INDEX], { cwd: server.vault, encoding: "utf8" }), { timeout: 30_000 })
+        .toBe("");
 
       await page.getByRole("button", { name: "Sync Now" }).click();
       await notice(/Sync: 1 conflict/);

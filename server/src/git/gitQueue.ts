@@ -28,6 +28,19 @@ function splitZ(out: string): string[] {
   return out.split("\0").filter(Boolean);
 }
 
+const LOG_FORMAT = "--format=%h%x1f%s%x1f%an%x1e";
+
+function parseLog(log: string): SyncState["recentCommits"] {
+  return log
+    .split("\x1e")
+    .map((r) => r.trim())
+    .filter(Boolean)
+    .map((r) => {
+      const [hash, subject, author] = r.split("\x1f");
+      return { hash, subject, author };
+    });
+}
+
 export class GitQueue {
   private chain: Promise<unknown> = Promise.resolve();
   private pending = new Map<string, Set<string>>();
@@ -76,8 +89,8 @@ export class GitQueue {
     this.timer.unref?.();
   }
 
-  /** Commits everything scheduled so far, now. */
-  flush(): Promise<void> {
+  /** Commits everything scheduled so far, now; `refresh` false leaves the sync state to the caller. */
+  flush(refresh = true): Promise<void> {
     if (this.timer) {
       clearTimeout(this.timer);
       this.timer = null;
@@ -88,6 +101,12 @@ export class GitQueue {
       try {
         if (await this.midMerge()) {
           // Committing now would record conflict markers as resolved; wait for the user's choice.
+          // The writes stay pending, to be committed (with their authors) once it is made.
+          for (const [author, paths] of batch) {
+            const set = this.pending.get(author) ?? new Set<string>();
+            for (const p of paths) set.add(p);
+            this.pending.set(author, set);
+          }
           this.opts.log("git: vault has unresolved conflicts; background commits wait");
           await this.refreshSyncNow();
           return;
@@ -97,7 +116,7 @@ export class GitQueue {
           await this.commitPaths([...paths], author, agentAuthor(author));
         }
         if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
-        if (this.opts.trackSync !== false) await this.refreshSyncNow();
+        if (refresh && this.opts.trackSync !== false) await this.refreshSyncNow();
       } catch (err) {
         this.opts.log(`git: ${(err as Error).message}`);
       }
@@ -133,12 +152,15 @@ export class GitQueue {
     await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), `--author=${author}`]);
   }
 
-  /** Commits every change in the work tree now (inside a queued task); false when there was none. */
-  async commitAll(): Promise<boolean> {
+  /**
+   * Commits every change in the work tree now (inside a queued task); false when there was none.
+   * `changed`, when the caller has just read the status, names the files for the subject.
+   */
+  async commitAll(changed?: string[]): Promise<boolean> {
     await this.git(["add", "-A"]);
-    const staged = await this.git(["diff", "--cached", "--name-only", "-z"]);
+    const staged = changed ? changed.join("\0") : await this.git(["diff", "--cached", "--name-only", "-z"]);
     if (!staged) return false;
-    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, HUMAN)]);
+    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, HUMAN)], changed !== undefined);
     return true;
   }
 
@@ -163,6 +185,21 @@ export class GitQueue {
     return (this.firstSync ??= this.refreshSync());
   }
 
+  /** True while writes wait for their background commit. */
+  hasPending(): boolean {
+    return this.pending.size > 0;
+  }
+
+  /**
+   * After a sync that ended clean, only the counts and the commit list can have changed: one git
+   * call instead of the full read (inside a queued task).
+   */
+  async syncSettled(ahead: number, behind: number): Promise<void> {
+    const log = await this.git(["log", "-10", LOG_FORMAT], true);
+    this.sync = { ...this.sync, ahead, behind, conflicts: [], recentCommits: parseLog(log) };
+    for (const l of this.syncListeners) l();
+  }
+
   /** Reads the sync state again (inside a queued task). */
   async refreshSyncNow(): Promise<void> {
     try {
@@ -170,7 +207,7 @@ export class GitQueue {
       const [refs, unmerged, log, remote] = await Promise.all([
         this.git(["for-each-ref", "--format=%(HEAD)%00%(refname:short)%00%(upstream:track,nobracket)", "refs/heads"], true),
         this.git(["ls-files", "-u", "-z"], true),
-        this.git(["log", "-10", "--format=%h%x1f%s%x1f%an%x1e"], true),
+        this.git(["log", "-10", LOG_FORMAT], true),
         this.git(["config", "--get", "remote.origin.url"], true),
       ]);
       let branch = "";
@@ -186,14 +223,7 @@ export class GitQueue {
       if (!branch) branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
       // Unmerged index entries: "<mode> <object> <stage>\t<path>", one per stage.
       const conflicts = [...new Set(splitZ(unmerged).map((e) => e.slice(e.indexOf("\t") + 1)))];
-      const recentCommits = log
-        .split("\x1e")
-        .map((r) => r.trim())
-        .filter(Boolean)
-        .map((r) => {
-          const [hash, subject, author] = r.split("\x1f");
-          return { hash, subject, author };
-        });
+      const recentCommits = parseLog(log);
       this.sync = { remoteUrl: redactRemote(remote.trim()), branch, ahead, behind, conflicts, recentCommits };
       for (const l of this.syncListeners) l();
     } catch (err) {

@@ -19,14 +19,14 @@ export function networkEnv(sshCommand: string): NodeJS.ProcessEnv {
   };
 }
 
-/** The ssh command the user configured for git (environment first, as git itself does), or "". */
-export async function userSshCommand(git: GitQueue): Promise<string> {
-  if (process.env.GIT_SSH_COMMAND) return process.env.GIT_SSH_COMMAND;
-  return (await git.git(["config", "--get", "core.sshCommand"], true)).trim();
+/** The remote and the user's own ssh command (environment first, as git itself does), in one git call. */
+export async function remoteSettings(git: GitQueue): Promise<{ url: string; sshCommand: string }> {
+  const out = await git.git(["config", "-z", "--get-regexp", "^(remote\\.origin\\.url|core\\.sshcommand)$"], true);
+  const values = new Map(out.split("\0").filter(Boolean).map((e) => [e.slice(0, e.indexOf("\n")).toLowerCase(), e.slice(e.indexOf("\n") + 1)]));
+  return { url: (values.get("remote.origin.url") ?? "").trim(), sshCommand: process.env.GIT_SSH_COMMAND || (values.get("core.sshcommand") ?? "").trim() };
 }
 
 /** Runs a network git command in a queued task. */
-export async function networkGit(git: GitQueue, args: string[]): Promise<string> {
-  const env = networkEnv(await userSshCommand(git));
-  return git.git([...NETWORK_CONFIG, ...args], false, { env, timeoutMs: NETWORK_TIMEOUT_MS });
+export function networkGit(git: GitQueue, sshCommand: string, args: string[]): Promise<string> {
+  return git.git([...NETWORK_CONFIG, ...args], false, { env: networkEnv(sshCommand), timeoutMs: NETWORK_TIMEOUT_MS });
 }

@@ -8,7 +8,7 @@ import { badRequest, conflict, notFound } from "../errors";
 import { GitError } from "../git/runGit";
 import { writeFileAtomic } from "../vault/atomic";
 import { conflictDraftPath } from "./conflictDraft";
-import { networkGit } from "./networkGit";
+import { networkGit, remoteSettings } from "./networkGit";
 import { checkRemoteUrl, safeGitMessage } from "./remoteUrl";
 
 export interface SyncResult {
@@ -34,6 +34,7 @@ export class SyncService {
   private fetching = false;
   private timer: NodeJS.Timeout | null = null;
   private lastFetchError = "";
+  private remoteCache: { stamp: string; url: string; sshCommand: string } | null = null;
 
   constructor(private readonly ctx: ServerContext) {}
 
@@ -41,13 +42,6 @@ export class SyncService {
     return this.ctx.git;
   }
 
-  private async savedRemote(): Promise<string> {
-    return (await this.git.git(["config", "--get", "remote.origin.url"], true)).trim();
-  }
-
-  private async branch(): Promise<string> {
-    return (await this.git.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim();
-  }
 
   private async unmerged(): Promise<string[]> {
     const entries = splitZ(await this.git.git(["ls-files", "-u", "-z"], true));
@@ -72,7 +66,7 @@ export class SyncService {
           await this.git.git(["remote", has ? "set-url" : "add", "--", "origin", url]);
           // The branch follows origin's branch of the same name, so ahead/behind can be counted
           // from the first fetch on, before anything was ever pushed.
-          const branch = await this.branch();
+          const branch = await this.branchName();
           if (branch) {
             await this.git.git(["config", `branch.${branch}.remote`, "origin"]);
             await this.git.git(["config", `branch.${branch}.merge`, `refs/heads/${branch}`]);
@@ -94,8 +88,11 @@ export class SyncService {
     if (this.running) throw conflict("sync running", "A sync is already running; wait for it to finish, then try again.");
     this.running = true;
     try {
-      await this.git.flush();
-      const outcome = await this.git.run(() => this.syncNow());
+      // What is pending is committed first, agents' writes with their agent as author. Every
+      // write of the vault, the app's own and others' seen by the watcher, is pending until then.
+      const committed = this.git.hasPending();
+      if (committed) await this.git.flush(false);
+      const outcome = await this.git.run(() => this.syncSteps(committed));
       this.ctx.changes.notify([]);
       return outcome;
     } finally {
@@ -103,54 +100,74 @@ export class SyncService {
     }
   }
 
-  private async syncNow(): Promise<SyncResult> {
-    try {
-      return await this.syncSteps();
-    } finally {
-      await this.git.refreshSyncNow();
-    }
+  /** The saved remote and ssh command, read again only when .git/config changed. */
+  private async remote(): Promise<{ url: string; sshCommand: string }> {
+    const stamp = await fs.stat(join(this.ctx.vault, ".git", "config")).then((st) => `${st.mtimeMs}:${st.size}`, () => "");
+    if (!this.remoteCache || this.remoteCache.stamp !== stamp) this.remoteCache = { stamp, ...(await remoteSettings(this.git)) };
+    return this.remoteCache;
   }
 
-  private async syncSteps(): Promise<SyncResult> {
-    const remote = await this.savedRemote();
+  /** The branch HEAD names, read from .git/HEAD as git does; "" when detached. */
+  private async branchName(): Promise<string> {
+    const head = await fs.readFile(join(this.ctx.vault, ".git", "HEAD"), "utf8").catch(() => "");
+    return /^ref: refs\/heads\/(.+)$/m.exec(head)?.[1].trim() ?? "";
+  }
+
+  // Each step is one git process at most: on a busy machine starting git costs more than its work.
+  private async syncSteps(committed: boolean): Promise<SyncResult> {
+    const { url: remote, sshCommand } = await this.remote();
     if (!remote) return result(false, "no remote saved; the vault is kept in local git only");
     const check = checkRemoteUrl(remote);
     if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
-    const open = await this.unmerged();
-    if (open.length > 0) return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
-    if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
-    await this.git.commitAll();
-    const branch = await this.branch();
+    if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
+      const open = await this.unmerged();
+      if (open.length > 0) {
+        await this.git.refreshSyncNow();
+        return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
+      }
+      await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
+    }
+    const branch = await this.branchName();
     if (!branch) return result(false, "the vault is not on a branch; check it out in a terminal first");
 
     try {
-      await networkGit(this.git, ["fetch", "--quiet", "--no-tags", "origin"]);
+      await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
     } catch (err) {
       if (!(err instanceof GitError)) throw err;
+      if (committed) await this.git.refreshSyncNow();
       return result(false, `could not fetch: ${safeGitMessage(err.stderr, remote)}`);
     }
     this.lastFetchError = "";
     const remoteRef = `refs/remotes/origin/${branch}`;
-    const remoteHead = (await this.git.git(["rev-parse", "--verify", "-q", remoteRef], true)).trim();
+    // "ahead<TAB>behind"; fails when the remote has no such branch yet.
+    const counts = (await this.git.git(["rev-list", "--left-right", "--count", `HEAD...${remoteRef}`], true)).trim();
+    const remoteHasBranch = /^\d+\s+\d+$/.test(counts);
+    let [ahead, behind] = remoteHasBranch ? counts.split(/\s+/).map(Number) : [1, 0];
 
-    let pulled = 0;
-    if (remoteHead) {
-      pulled = await this.count(`HEAD..${remoteRef}`);
-      if (pulled > 0) {
-        const outcome = await this.merge(remoteRef, branch, pulled);
-        if (outcome) return outcome;
+    const pulled = behind;
+    if (behind > 0) {
+      const outcome = await this.merge(remoteRef, branch, behind);
+      if (outcome) {
+        await this.git.refreshSyncNow();
+        return outcome;
       }
+      ahead = await this.count(`${remoteRef}..HEAD`);
+      behind = 0;
     }
-    const ahead = remoteHead ? await this.count(`${remoteRef}..HEAD`) : await this.count("HEAD");
+    let pushed = 0;
     if (ahead > 0) {
       try {
-        await networkGit(this.git, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
+        await networkGit(this.git, sshCommand, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
       } catch (err) {
         if (!(err instanceof GitError)) throw err;
+        await this.git.refreshSyncNow();
         return result(false, "", safeGitMessage(err.stderr, remote), pulled, 0);
       }
+      pushed = remoteHasBranch ? ahead : await this.count("HEAD");
     }
-    return result(true, pulled === 0 && ahead === 0 ? "already up to date" : "", "", pulled, ahead);
+    const before = this.git.syncState();
+    if (committed || pulled || pushed || before.ahead !== 0 || before.behind !== 0 || before.conflicts.length) await this.git.syncSettled(0, 0);
+    return result(true, pulled === 0 && pushed === 0 ? "already up to date" : "", "", pulled, pushed);
   }
 
   /** Merges the fetched branch; answers the sync's end when it cannot go on (conflicts, failure). */
@@ -261,11 +278,11 @@ export class SyncService {
     if (this.running || this.fetching) return;
     this.fetching = true;
     await this.git.run(async () => {
-      const remote = await this.savedRemote();
+      const { url: remote, sshCommand } = await this.remote();
       if (!remote || !checkRemoteUrl(remote).ok) return;
       const before = this.git.syncState();
       try {
-        await networkGit(this.git, ["fetch", "--quiet", "--no-tags", "origin"]);
+        await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
         this.lastFetchError = "";
       } catch (err) {
         if (!(err instanceof GitError)) throw err;

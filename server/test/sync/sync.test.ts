@@ -4,6 +4,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { subscribeEvents } from "../helpers/eventStream";
 import { startGitHttpServer, type GitHttpServer } from "../helpers/gitHttpServer";
 import { startServer, type RunningServer } from "../helpers/startServer";
 import { removeTempDirs, tempDir } from "../helpers/tempDirs";
@@ -47,6 +48,17 @@ const journalOf = (s: RunningServer) => {
   const day = execFileSync("date", ["+%Y-%m-%d"], { encoding: "utf8" }).trim();
   return readFileSync(join(s.vault, "journal", day.slice(0, 4), `${day}.md`), "utf8");
 };
+/** Edits a vault file as another program would, and waits until the server has seen it. */
+async function edit(s: RunningServer, rel: string, change: (text: string) => string): Promise<void> {
+  const events = await subscribeEvents(s.port);
+  try {
+    const seen = events.waitFor((files) => files.includes(rel), 20_000);
+    writeFileSync(join(s.vault, rel), change(readFileSync(join(s.vault, rel), "utf8")));
+    await seen;
+  } finally {
+    events.close();
+  }
+}
 const resolve = (s: RunningServer, path: string, resolution: string) =>
   s.request<{ draftFile: string | null; error?: string; hint?: string }>("POST", "/api/sync/resolve-conflict", { path, resolution });
 
@@ -81,8 +93,8 @@ describe("two devices syncing through a bare repository", () => {
   it("merges concurrent journal lines, stops on a real conflict, and keeps the remote side as a draft on Keep Local", async () => {
     await a.request("POST", "/api/journal", { text: "line from laptop" });
     await b.request("POST", "/api/journal", { text: "line from desktop" });
-    writeFileSync(join(a.vault, note), readFileSync(join(a.vault, note), "utf8").replace("Off by one in the loop.", "Laptop says: off by one."));
-    writeFileSync(join(b.vault, note), readFileSync(join(b.vault, note), "utf8").replace("Off by one in the loop.", "Desktop says: off by one."));
+    await edit(a, note, (t) => t.replace("Off by one in the loop.", "Laptop says: off by one."));
+    await edit(b, note, (t) => t.replace("Off by one in the loop.", "Desktop says: off by one."));
 
     expect(await syncRun(a)).toMatchObject({ synced: true });
     const conflicted = await syncRun(b);
@@ -116,8 +128,8 @@ describe("two devices syncing through a bare repository", () => {
   });
 
   it("Use Remote takes the other device's version and keeps this one as a draft", async () => {
-    writeFileSync(join(a.vault, note), readFileSync(join(a.vault, note), "utf8").replace(/Desktop says: off by one\./, "Laptop v2."));
-    writeFileSync(join(b.vault, note), readFileSync(join(b.vault, note), "utf8").replace(/Desktop says: off by one\./, "Desktop v2."));
+    await edit(a, note, (t) => t.replace(/Desktop says: off by one\./, "Laptop v2."));
+    await edit(b, note, (t) => t.replace(/Desktop says: off by one\./, "Desktop v2."));
     expect(await syncRun(a)).toMatchObject({ synced: true });
     expect(await syncRun(b)).toMatchObject({ synced: false });
 
@@ -208,7 +220,7 @@ describe("a remote over smart HTTP", () => {
     expect(existsSync(join(other, "projects/inbox/_index.md"))).toBe(true);
   });
 
-  it("the quiet background fetch brings 'behind' up to date and tells the UI", async () => {
+  it("the quiet background fetch brings 'behind' up to date", async () => {
     writeFileSync(join(other, "from-elsewhere.md"), "# pushed elsewhere\n");
     git(other, "add", "-A");
     git(other, "-c", "user.name=T", "-c", "user.email=t@t", "commit", "-qm", "note from elsewhere");
