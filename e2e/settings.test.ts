@@ -67,7 +67,11 @@ describe("settings page", () => {
       writeFileSync(join(server.vault, INDEX), "# inbox\n\nStatus: edited here.\n");
       // The server commits the edit in the background once its watcher has seen it.
       await expect
-        .poll(() => execFileSync("git", ["status", "--porcelain", "--", INDEX], { cwd: server.vault, encoding: "utf8" }), { timeout: 30_000 })
+        .poll(
+          // Without optional locks, so this look never holds the index while the server commits.
+          () => execFileSync("git", ["status", "--porcelain", "--", INDEX], { cwd: server.vault, encoding: "utf8", env: { ...process.env, GIT_OPTIONAL_LOCKS: "0" } }),
+          { timeout: 30_000 },
+        )
         .toBe("");
 
       await page.getByRole("button", { name: "Sync Now" }).click();

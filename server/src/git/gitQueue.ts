@@ -102,11 +102,7 @@ export class GitQueue {
         if (await this.midMerge()) {
           // Committing now would record conflict markers as resolved; wait for the user's choice.
           // The writes stay pending, to be committed (with their authors) once it is made.
-          for (const [author, paths] of batch) {
-            const set = this.pending.get(author) ?? new Set<string>();
-            for (const p of paths) set.add(p);
-            this.pending.set(author, set);
-          }
+          this.requeue(batch);
           this.opts.log("git: vault has unresolved conflicts; background commits wait");
           await this.refreshSyncNow();
           return;
@@ -118,9 +114,19 @@ export class GitQueue {
         if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
         if (refresh && this.opts.trackSync !== false) await this.refreshSyncNow();
       } catch (err) {
+        // Still pending: the next commit or sync tries again (another git may have held the index).
+        this.requeue(batch);
         this.opts.log(`git: ${(err as Error).message}`);
       }
     });
+  }
+
+  private requeue(batch: Map<string, Set<string>>): void {
+    for (const [author, paths] of batch) {
+      const set = this.pending.get(author) ?? new Set<string>();
+      for (const p of paths) set.add(p);
+      this.pending.set(author, set);
+    }
   }
 
   /** True while a merge, rebase or cherry-pick waits for conflicts to be resolved. */
