@@ -1,5 +1,7 @@
 // The background queue of the model channel: which chores wait, kept current as notes change,
 // and a run that works through them one by one and turns each answer into a proposal.
+import { promises as fs } from "node:fs";
+import { join } from "node:path";
 import type { ServerContext } from "../context";
 import { ApiError, badRequest, conflict } from "../errors";
 import { chatComplete } from "../model/chatCompletion";
@@ -68,6 +70,8 @@ export class ModelQueue {
       if (added || this.state.tasks.length !== had) this.save();
     });
     this.ctx.changes.subscribe((files) => void this.offerWeekly(files));
+    const reports = await fs.readdir(join(this.ctx.vault, "work")).catch(() => [] as string[]);
+    await this.offerWeekly(reports.map((name) => `work/${name}`));
   }
 
   private offer(path: string, title: string, hash: string, kinds: TaskKind[]): boolean {

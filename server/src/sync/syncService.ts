@@ -25,6 +25,7 @@ export type Resolution = (typeof RESOLUTIONS)[number];
 
 /** How often the quiet fetch runs while a remote is saved. */
 export const BACKGROUND_FETCH_MS = 5 * 60_000;
+const FIRST_FETCH_MS = 30_000;
 
 const splitZ = (out: string) => out.split("\0").filter(Boolean);
 const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({ synced, reason, pushError, pulled, pushed });
@@ -33,6 +34,7 @@ export class SyncService {
   private running = false;
   private fetching = false;
   private timer: NodeJS.Timeout | null = null;
+  private firstFetch: NodeJS.Timeout | null = null;
   private lastFetchError = "";
   private remoteCache: { stamp: string; url: string; sshCommand: string } | null = null;
 
@@ -265,11 +267,16 @@ export class SyncService {
     if (this.timer || intervalMs <= 0) return;
     this.timer = setInterval(() => void this.quietFetch(), intervalMs);
     this.timer.unref?.();
+    // A first look soon after start, so the counts are current without waiting a whole interval.
+    this.firstFetch = setTimeout(() => void this.quietFetch(), Math.min(intervalMs, FIRST_FETCH_MS));
+    this.firstFetch.unref?.();
   }
 
   stopBackgroundFetch(): void {
     if (this.timer) clearInterval(this.timer);
+    if (this.firstFetch) clearTimeout(this.firstFetch);
     this.timer = null;
+    this.firstFetch = null;
   }
 
   /** Fetches so that ahead/behind are current; tells the UI only when they moved. */

@@ -1,5 +1,5 @@
 // The model channel against a stand-in OpenAI-compatible server on 127.0.0.1.
-import { readFileSync, statSync } from "node:fs";
+import { readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startModelStandIn, type ModelStandIn } from "../helpers/modelStandIn";
@@ -141,5 +141,16 @@ describe("the queue", () => {
     await expect.poll(async () => (await boot()).queue.length).toBe(1);
     await runQueue();
     expect(model.requests.at(-1)!.headers.authorization).toBeUndefined();
+  });
+
+  it("offers a summary for a saved weekly report and proposes it under the report's heading", async () => {
+    const report = "work/weekly-2026-W50.md";
+    writeFileSync(join(vault, report), "# Weekly report 2026-W50\n\n## Notes\n- shipped the importer fix\n");
+    await expect.poll(async () => (await boot()).queue.map((t) => t.kind), { timeout: 20_000 }).toContain("weekly-summary");
+    model.reply = "A calm week: the importer fix shipped.";
+    const res = await runQueue();
+    expect(res.status).toBe(200);
+    const proposal = (await boot()).proposals.find((p) => p.summary.includes(report));
+    expect(proposal).toMatchObject({ author: "tiny", summary: expect.stringContaining("summary for the weekly report") });
   });
 });
