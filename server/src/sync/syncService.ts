@@ -4,10 +4,9 @@
 import { existsSync, promises as fs } from "node:fs";
 import { join } from "node:path";
 import type { ServerContext } from "../context";
-import { badRequest, conflict, notFound } from "../errors";
+import { badRequest, conflict } from "../errors";
 import { GitError } from "../git/runGit";
-import { writeFileAtomic } from "../vault/atomic";
-import { conflictDraftPath } from "./conflictDraft";
+import { resolveConflict, showLocalSide, unmergedPaths, type ResolveOutcome } from "./conflicts";
 import { networkGit, remoteSettings } from "./networkGit";
 import { checkRemoteUrl, safeGitMessage } from "./remoteUrl";
 
@@ -19,9 +18,6 @@ export interface SyncResult {
   pulled: number;
   pushed: number;
 }
-
-export const RESOLUTIONS = ["keep_local", "use_remote"] as const;
-export type Resolution = (typeof RESOLUTIONS)[number];
 
 /** How often the quiet fetch runs while a remote is saved. */
 export const BACKGROUND_FETCH_MS = 5 * 60_000;
@@ -42,12 +38,6 @@ export class SyncService {
 
   private get git() {
     return this.ctx.git;
-  }
-
-
-  private async unmerged(): Promise<string[]> {
-    const entries = splitZ(await this.git.git(["ls-files", "-u", "-z"], true));
-    return [...new Set(entries.map((e) => e.slice(e.indexOf("\t") + 1)))];
   }
 
   private async count(range: string): Promise<number> {
@@ -81,6 +71,7 @@ export class SyncService {
       await this.git.refreshSyncNow();
     });
     this.lastFetchError = "";
+    this.remoteCache = null;
     this.ctx.changes.notify([]);
     return { remoteUrl: url };
   }
@@ -122,7 +113,7 @@ export class SyncService {
     const check = checkRemoteUrl(remote);
     if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
     if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
-      const open = await this.unmerged();
+      const open = await unmergedPaths(this.git);
       if (open.length > 0) {
         await this.git.refreshSyncNow();
         return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
@@ -180,38 +171,17 @@ export class SyncService {
       await this.git.git(["merge", "-q", "--no-edit", "--no-verify", "--allow-unrelated-histories", "-m", subject, remoteRef]);
     } catch (err) {
       if (!(err instanceof GitError)) throw err;
-      const paths = await this.unmerged();
+      const paths = await unmergedPaths(this.git);
       if (paths.length === 0) {
         await this.git.git(["merge", "--abort"], true);
         return result(false, `could not merge: ${safeGitMessage(err.stderr)}`);
       }
-      await this.showLocalSide(paths);
+      await showLocalSide(this.ctx, paths);
       await this.announce(before);
       return result(false, `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`, "", commits, 0);
     }
     await this.announce(before);
     return null;
-  }
-
-  /**
-   * While a conflict waits, its file holds this device's version, not conflict markers: the note
-   * stays readable, and edits made meanwhile are what Keep Local keeps.
-   */
-  private async showLocalSide(paths: string[]): Promise<void> {
-    for (const rel of paths) {
-      const abs = this.ctx.resolveVaultPath(rel).abs;
-      const local = await this.stage(2, rel);
-      if (local) await writeFileAtomic(abs, local);
-      else await fs.rm(abs, { force: true });
-    }
-  }
-
-  private async stage(n: 2 | 3, rel: string): Promise<Buffer | null> {
-    try {
-      return await this.git.gitBytes(["show", `:${n}:${rel}`]);
-    } catch {
-      return null;
-    }
   }
 
   /** Tells the index and the change stream which files the merge changed. */
@@ -221,45 +191,8 @@ export class SyncService {
   }
 
   /** Keeps one side of a conflicted path; the other side becomes a draft. Commits the merge after the last. */
-  async resolve(pathInput: unknown, resolution: unknown): Promise<{ path: string; draftFile: string | null; remaining: string[] }> {
-    if (typeof resolution !== "string" || !(RESOLUTIONS as readonly string[]).includes(resolution)) {
-      throw badRequest("invalid resolution", 'Send resolution "keep_local" or "use_remote".');
-    }
-    if (typeof pathInput !== "string" || pathInput === "") throw badRequest("missing path", "Name the conflicted vault path, as listed on the settings page.");
-    const { abs, rel } = this.ctx.resolveVaultPath(pathInput);
-    return this.git.run(async () => {
-      const open = await this.unmerged();
-      if (!open.includes(rel)) throw notFound("not in conflict", `${rel} is not in conflict; the settings page lists the paths that are.`);
-      const local = await fs.readFile(abs).catch((err: NodeJS.ErrnoException) => {
-        if (err.code === "ENOENT") return null;
-        throw err;
-      });
-      const remote = await this.stage(3, rel);
-      const keepLocal = (resolution as Resolution) === "keep_local";
-      const keep = keepLocal ? local : remote;
-      const other = keepLocal ? remote : local;
-      const touched = [rel];
-      let draftFile: string | null = null;
-      if (other && !(keep && keep.equals(other))) {
-        const now = new Date();
-        let n = 1;
-        do draftFile = conflictDraftPath(rel, keepLocal ? "remote" : "local", now, n++);
-        while (existsSync(join(this.ctx.vault, draftFile)));
-        await writeFileAtomic(this.ctx.resolveVaultPath(draftFile).abs, other);
-        await this.git.git(["add", "--", draftFile]);
-        touched.push(draftFile);
-      }
-      if (keep) await writeFileAtomic(abs, keep);
-      else await fs.rm(abs, { force: true });
-      await this.git.git(["add", "-A", "--", rel]);
-      const remaining = await this.unmerged();
-      if (remaining.length === 0 && existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
-        await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
-      }
-      await this.git.refreshSyncNow();
-      await this.ctx.touched(touched);
-      return { path: rel, draftFile, remaining };
-    });
+  resolve(path: unknown, resolution: unknown): Promise<ResolveOutcome> {
+    return resolveConflict(this.ctx, path, resolution);
   }
 
   /** Starts the quiet fetch; it does nothing while no remote is saved. */
