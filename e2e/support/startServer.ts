@@ -10,6 +10,8 @@ import { serverScript } from "./paths";
 export interface RunningServer {
   url: string;
   vault: string;
+  /** The server's XDG_CONFIG_HOME: machine-local settings live under sorvanta/ in it. */
+  configHome: string;
   /** Kills the server; the vault stays until `remove`. */
   stop(): Promise<void>;
   /** Kills the server and deletes the vault. */
@@ -61,6 +63,7 @@ export async function startServer(vault = mkdtempSync(join(tmpdir(), "sorvanta-e
   return {
     url,
     vault,
+    configHome: config,
     stop,
     remove: async () => {
       await stop();

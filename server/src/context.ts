@@ -79,7 +79,12 @@ export interface ContextOptions {
 export function createContext(vault: string, options: ContextOptions = {}): ServerContext {
   const log = options.log ?? ((m: string) => process.stderr.write(`[sorvanta] ${m}\n`));
   const index = new VaultIndex(vault);
-  const git = new GitQueue(vault, { delayMs: options.commitDelayMs ?? 1500, log, trackSync: options.trackSync });
+  const git = new GitQueue(vault, {
+    delayMs: options.commitDelayMs ?? 1500,
+    log,
+    trackSync: options.trackSync,
+    titleOf: (rel) => index.getNoteByPath(rel)?.title,
+  });
   const changes = new ChangeBus(options.eventWindowMs ?? 60);
 
   const resolveVaultPath = (rel: string) => {

@@ -208,7 +208,8 @@ describe("sidebar", () => {
     (screen.getByText("○ Local git") as HTMLElement).focus();
     await userEvent.keyboard("{Enter}");
     expect(screen.getByTestId("nav-settings")).toHaveClass("active");
-    (screen.getByText("Sorvanta").closest(".sv-brand") as HTMLElement).focus();
+    // (the settings page shows the name too, in its about banner)
+    (document.querySelector(".sv-topbar .sv-brand") as HTMLElement).focus();
     await userEvent.keyboard(" ");
     expect(screen.getByTestId("nav-today")).toHaveClass("active");
   });

@@ -22,6 +22,7 @@ import type { Bootstrap, LlmSettings, PageId, TodayData } from "./types";
 import { useNotice } from "./useNotice";
 import { useQuickLogShortcuts } from "./useQuickLogShortcuts";
 import { DocumentView } from "../editor/DocumentView";
+import { SettingsView } from "../pages/settings/SettingsView";
 import {
   CardsView,
   createProject,
@@ -255,6 +256,21 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
         return <CardsView locale={locale} onOpenNote={openNote} onNotify={notify} />;
       case "insights":
         return <InsightsView locale={locale} focusNoteId={focusNoteId} onOpenNote={openNote} onNotify={notify} />;
+      case "settings":
+        return (
+          <SettingsView
+            locale={locale}
+            bootstrap={bootstrap}
+            remoteField={remoteField}
+            onRemoteFieldChange={setRemoteField}
+            repoDirField={repoDirField}
+            onRepoDirFieldChange={setRepoDirField}
+            modelSettings={modelSettings}
+            onModelSettingsChange={setModelSettings}
+            loadBootstrap={loadBootstrap}
+            onNotify={notify}
+          />
+        );
       case "doc":
         return docPath === "" ? null : (
           <DocumentView

@@ -2,8 +2,10 @@
 // quiet spell; an agent's writes become their own commit with the agent as author.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
+import { redactRemote } from "../sync/remoteUrl";
 import { withFileLock } from "../vault/fileLock";
-import { runGit, hasGitIdentity, identityArgs, GitError } from "./runGit";
+import { commitSubject, type TitleOf } from "./commitSubject";
+import { runGit, runGitBytes, hasGitIdentity, identityArgs, GitError, type RunGitOptions } from "./runGit";
 import { removeStaleIndexLock } from "./staleIndexLock";
 
 export interface SyncState {
@@ -27,6 +29,19 @@ function splitZ(out: string): string[] {
   return out.split("\0").filter(Boolean);
 }
 
+const LOG_FORMAT = "--format=%h%x1f%s%x1f%an%x1e";
+
+function parseLog(log: string): SyncState["recentCommits"] {
+  return log
+    .split("\x1e")
+    .map((r) => r.trim())
+    .filter(Boolean)
+    .map((r) => {
+      const [hash, subject, author] = r.split("\x1f");
+      return { hash, subject, author };
+    });
+}
+
 export class GitQueue {
   private chain: Promise<unknown> = Promise.resolve();
   private pending = new Map<string, Set<string>>();
@@ -39,7 +54,7 @@ export class GitQueue {
 
   constructor(
     readonly vault: string,
-    private readonly opts: { delayMs: number; log: (msg: string) => void; trackSync?: boolean },
+    private readonly opts: { delayMs: number; log: (msg: string) => void; trackSync?: boolean; titleOf?: TitleOf },
   ) {}
 
   /** Runs `fn` after every git task queued before it; the single entrance for git work. */
@@ -50,11 +65,16 @@ export class GitQueue {
   }
 
   /** Runs git in the vault (inside a queued task), clearing a left-over index.lock first. */
-  async git(args: string[], allowFail = false): Promise<string> {
+  async git(args: string[], allowFail = false, options: Omit<RunGitOptions, "allowFail"> = {}): Promise<string> {
     this.identity ??= hasGitIdentity(this.vault);
     const identity = await this.identity;
     await removeStaleIndexLock(this.vault);
-    return runGit(this.vault, [...identityArgs(identity), ...args], { allowFail });
+    return runGit(this.vault, [...identityArgs(identity), ...args], { ...options, allowFail });
+  }
+
+  /** Raw bytes of a git answer (file content from the index), inside a queued task. */
+  gitBytes(args: string[]): Promise<Buffer> {
+    return runGitBytes(this.vault, args);
   }
 
   /** Commits `paths` after the quiet spell; `author` is an agent's name, or absent for the user. */
@@ -104,16 +124,8 @@ export class GitQueue {
     return this.run(async () => undefined);
   }
 
-  /** True while writes wait for their commit. */
-  hasPending(): boolean {
-    return this.pending.size > 0;
-  }
-
-  /**
-   * Commits everything scheduled so far, now. With nothing scheduled it commits whatever the
-   * vault holds as the user's, so a process that commits only its own writes checks hasPending.
-   */
-  flush(): Promise<void> {
+  /** Commits everything scheduled so far, now; `refresh` false leaves the sync state to the caller. */
+  flush(refresh = true): Promise<void> {
     if (this.timer) {
       clearTimeout(this.timer);
       this.timer = null;
@@ -124,20 +136,32 @@ export class GitQueue {
       try {
         if (await this.midMerge()) {
           // Committing now would record conflict markers as resolved; wait for the user's choice.
+          // The writes stay pending, to be committed (with their authors) once it is made.
+          this.requeue(batch);
           this.opts.log("git: vault has unresolved conflicts; background commits wait");
           await this.refreshSyncNow();
           return;
         }
         for (const [author, paths] of batch) {
           if (author === HUMAN) continue;
-          await this.commitPaths([...paths], `${author}: vault update`, agentAuthor(author));
+          await this.commitPaths([...paths], author, agentAuthor(author));
         }
-        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll("Vault update");
-        if (this.opts.trackSync !== false) await this.refreshSyncNow();
+        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
+        if (refresh && this.opts.trackSync !== false) await this.refreshSyncNow();
       } catch (err) {
+        // Still pending: the next commit or sync tries again (another git may have held the index).
+        this.requeue(batch);
         this.opts.log(`git: ${(err as Error).message}`);
       }
     }));
+  }
+
+  private requeue(batch: Map<string, Set<string>>): void {
+    for (const [author, paths] of batch) {
+      const set = this.pending.get(author) ?? new Set<string>();
+      for (const p of paths) set.add(p);
+      this.pending.set(author, set);
+    }
   }
 
   /** True while a merge, rebase or cherry-pick waits for conflicts to be resolved. */
@@ -149,21 +173,36 @@ export class GitQueue {
     return (await this.git(["ls-files", "-u", "-z"], true)) !== "";
   }
 
-  private async commitPaths(paths: string[], message: string, author: string): Promise<void> {
+  /** True while a merge waits for conflicts to be resolved (background commits wait meanwhile). */
+  inConflict(): Promise<boolean> {
+    return this.midMerge();
+  }
+
+  private subject(staged: string, author: string): string {
+    return commitSubject(splitZ(staged), author, this.opts.titleOf);
+  }
+
+  private async commitPaths(paths: string[], agent: string, author: string): Promise<void> {
     // Only paths git sees as changed: a path that never existed would stop `git add`.
     const status = splitZ(await this.git(["status", "--porcelain", "-z", "--no-renames", "--untracked-files=all", "--", ...paths]));
     const changed = status.map((s) => s.slice(3)).filter((p) => p && !p.startsWith(" "));
     if (changed.length === 0) return;
     await this.git(["add", "-A", "--", ...changed]);
-    if (!(await this.git(["diff", "--cached", "--name-only", "-z"]))) return;
-    await this.git(["commit", "-q", "--no-verify", "-m", message, `--author=${author}`]);
-  }
-
-  private async commitAll(message: string): Promise<void> {
-    await this.git(["add", "-A"]);
     const staged = await this.git(["diff", "--cached", "--name-only", "-z"]);
     if (!staged) return;
-    await this.git(["commit", "-q", "--no-verify", "-m", message]);
+    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), `--author=${author}`]);
+  }
+
+  /**
+   * Commits every change in the work tree now (inside a queued task); false when there was none.
+   * `changed`, when the caller has just read the status, names the files for the subject.
+   */
+  async commitAll(changed?: string[]): Promise<boolean> {
+    await this.git(["add", "-A"]);
+    const staged = changed ? changed.join("\0") : await this.git(["diff", "--cached", "--name-only", "-z"]);
+    if (!staged) return false;
+    await this.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, HUMAN)], changed !== undefined);
+    return true;
   }
 
   /** The last known sync state; refreshed after every commit and by `refreshSync`. */
@@ -187,13 +226,29 @@ export class GitQueue {
     return (this.firstSync ??= this.refreshSync());
   }
 
-  private async refreshSyncNow(): Promise<void> {
+  /** True while writes wait for their background commit. */
+  hasPending(): boolean {
+    return this.pending.size > 0;
+  }
+
+  /**
+   * After a sync that ended clean, only the counts and the commit list can have changed: one git
+   * call instead of the full read (inside a queued task).
+   */
+  async syncSettled(ahead: number, behind: number): Promise<void> {
+    const log = await this.git(["log", "-10", LOG_FORMAT], true);
+    this.sync = { ...this.sync, ahead, behind, conflicts: [], recentCommits: parseLog(log) };
+    for (const l of this.syncListeners) l();
+  }
+
+  /** Reads the sync state again (inside a queued task). */
+  async refreshSyncNow(): Promise<void> {
     try {
       // Read-only and independent, so they run side by side; none of them scans the work tree.
       const [refs, unmerged, log, remote] = await Promise.all([
         this.git(["for-each-ref", "--format=%(HEAD)%00%(refname:short)%00%(upstream:track,nobracket)", "refs/heads"], true),
         this.git(["ls-files", "-u", "-z"], true),
-        this.git(["log", "-10", "--format=%h%x1f%s%x1f%an%x1e"], true),
+        this.git(["log", "-10", LOG_FORMAT], true),
         this.git(["config", "--get", "remote.origin.url"], true),
       ]);
       let branch = "";
@@ -209,15 +264,8 @@ export class GitQueue {
       if (!branch) branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
       // Unmerged index entries: "<mode> <object> <stage>\t<path>", one per stage.
       const conflicts = [...new Set(splitZ(unmerged).map((e) => e.slice(e.indexOf("\t") + 1)))];
-      const recentCommits = log
-        .split("\x1e")
-        .map((r) => r.trim())
-        .filter(Boolean)
-        .map((r) => {
-          const [hash, subject, author] = r.split("\x1f");
-          return { hash, subject, author };
-        });
-      this.sync = { remoteUrl: remote.trim(), branch, ahead, behind, conflicts, recentCommits };
+      const recentCommits = parseLog(log);
+      this.sync = { remoteUrl: redactRemote(remote.trim()), branch, ahead, behind, conflicts, recentCommits };
       for (const l of this.syncListeners) l();
     } catch (err) {
       if (!(err instanceof GitError)) throw err;

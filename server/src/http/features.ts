@@ -8,6 +8,10 @@ import { agentRoutes } from "../agents/agentRoutes";
 import { teamRoutes } from "../team/teamRoutes";
 import { cardRoutes } from "../cards/cardRoutes";
 import { insightsRoutes } from "../insights/insightsRoutes";
+import { syncRoutes } from "../sync/syncRoutes";
+import { queueRoutes } from "../queue/queueRoutes";
+import { configRoutes } from "../settings/configRoutes";
+import { tidyRoutes } from "../tidy/tidyRoutes";
 
 export type RegisterRoutes = (app: FastifyInstance, ctx: ServerContext) => void | Promise<void>;
 
@@ -19,4 +23,8 @@ export const features: RegisterRoutes[] = [
   teamRoutes,
   cardRoutes,
   insightsRoutes,
+  syncRoutes,
+  queueRoutes,
+  configRoutes,
+  tidyRoutes,
 ];

@@ -2,6 +2,7 @@
 import { existsSync, promises as fs } from "node:fs";
 import { join } from "node:path";
 import { runGit, hasGitIdentity, identityArgs } from "../git/runGit";
+import { ensureGitAttributes } from "../sync/gitAttributes";
 import { renderProjectIndex } from "../projects/projectIndexDoc";
 import { writeFileAtomic, TEMP_PREFIX } from "./atomic";
 import { LOCK_SUFFIX } from "./fileLock";
@@ -18,6 +19,8 @@ export async function initVault(root: string): Promise<void> {
   if (!existsSync(inboxIndex)) await writeFileAtomic(inboxIndex, renderProjectIndex("inbox", localDay()));
   const ignore = join(root, ".gitignore");
   if (!existsSync(ignore)) await writeFileAtomic(ignore, GITIGNORE);
+  // Also for vaults made before the merge rules existed; the background commit records the change.
+  await ensureGitAttributes(root);
   if (!existsSync(join(root, ".git"))) {
     await runGit(root, ["init", "-q", "-b", "main"]);
     const id = identityArgs(await hasGitIdentity(root));

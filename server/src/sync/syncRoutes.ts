@@ -1,0 +1,21 @@
+// POST /api/sync/remote, /api/sync/run and /api/sync/resolve-conflict; the quiet background fetch.
+import type { FastifyInstance } from "fastify";
+import type { ServerContext } from "../context";
+import { BACKGROUND_FETCH_MS, SyncService } from "./syncService";
+
+export function syncRoutes(app: FastifyInstance, ctx: ServerContext): void {
+  const sync = new SyncService(ctx);
+  const every = Number(process.env.SORVANTA_FETCH_INTERVAL_MS ?? BACKGROUND_FETCH_MS);
+  sync.startBackgroundFetch(Number.isFinite(every) ? every : BACKGROUND_FETCH_MS);
+  app.addHook("onClose", async () => sync.stopBackgroundFetch());
+
+  app.post<{ Body: { remoteUrl?: unknown } }>("/api/sync/remote", async (req) => {
+    const { remoteUrl } = await sync.saveRemote(req.body?.remoteUrl ?? "");
+    return { ok: true, remoteUrl };
+  });
+  app.post("/api/sync/run", async () => sync.run());
+  app.post<{ Body: { path?: unknown; resolution?: unknown } }>("/api/sync/resolve-conflict", async (req) => {
+    const outcome = await sync.resolve(req.body?.path, req.body?.resolution);
+    return { ok: true, ...outcome };
+  });
+}

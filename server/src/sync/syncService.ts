@@ -1,0 +1,242 @@
+// Git sync between devices: save the remote, sync (commit, fetch, merge, push), resolve conflicts,
+// and a quiet background fetch that keeps ahead/behind current. Every step runs in the one git
+// queue; one sync at a time.
+import { existsSync, promises as fs } from "node:fs";
+import { join } from "node:path";
+import type { ServerContext } from "../context";
+import { badRequest, conflict } from "../errors";
+import { GitError } from "../git/runGit";
+import { resolveConflict, showLocalSide, unmergedPaths, type ResolveOutcome } from "./conflicts";
+import { networkGit, remoteSettings } from "./networkGit";
+import { checkRemoteUrl, safeGitMessage } from "./remoteUrl";
+
+export interface SyncResult {
+  synced: boolean;
+  reason: string;
+  pushError: string;
+  /** Commits taken from the remote and sent to it by this sync. */
+  pulled: number;
+  pushed: number;
+}
+
+/** How often the quiet fetch runs while a remote is saved. */
+export const BACKGROUND_FETCH_MS = 5 * 60_000;
+const FIRST_FETCH_MS = 30_000;
+
+const splitZ = (out: string) => out.split("\0").filter(Boolean);
+const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({ synced, reason, pushError, pulled, pushed });
+
+export class SyncService {
+  private running = false;
+  private fetching = false;
+  private timer: NodeJS.Timeout | null = null;
+  private firstFetch: NodeJS.Timeout | null = null;
+  private lastFetchError = "";
+  private remoteCache: { stamp: string; url: string; sshCommand: string } | null = null;
+
+  constructor(private readonly ctx: ServerContext) {}
+
+  private get git() {
+    return this.ctx.git;
+  }
+
+  private async count(range: string): Promise<number> {
+    return Number((await this.git.git(["rev-list", "--count", range], true)).trim()) || 0;
+  }
+
+  /** Saves (or, when empty, removes) the vault's remote `origin`. */
+  async saveRemote(input: unknown): Promise<{ remoteUrl: string }> {
+    const check = checkRemoteUrl(input);
+    if (!check.ok) throw badRequest(check.error, check.hint);
+    const url = check.url;
+    await this.git.run(async () => {
+      try {
+        const has = (await this.git.git(["remote"], true)).split("\n").includes("origin");
+        if (url === "") {
+          if (has) await this.git.git(["remote", "remove", "origin"]);
+        } else {
+          await this.git.git(["remote", has ? "set-url" : "add", "--", "origin", url]);
+          // The branch follows origin's branch of the same name, so ahead/behind can be counted
+          // from the first fetch on, before anything was ever pushed.
+          const branch = await this.branchName();
+          if (branch) {
+            await this.git.git(["config", `branch.${branch}.remote`, "origin"]);
+            await this.git.git(["config", `branch.${branch}.merge`, `refs/heads/${branch}`]);
+          }
+        }
+      } catch (err) {
+        if (err instanceof GitError) throw badRequest("remote not saved", safeGitMessage(err.stderr, url));
+        throw err;
+      }
+      await this.git.refreshSyncNow();
+    });
+    this.lastFetchError = "";
+    this.remoteCache = null;
+    this.ctx.changes.notify([]);
+    return { remoteUrl: url };
+  }
+
+  /** Commits what is pending, fetches, merges the remote branch and pushes. One at a time. */
+  async run(): Promise<SyncResult> {
+    if (this.running) throw conflict("sync running", "A sync is already running; wait for it to finish, then try again.");
+    this.running = true;
+    try {
+      // What is pending is committed first, agents' writes with their agent as author. Every
+      // write of the vault, the app's own and others' seen by the watcher, is pending until then.
+      const committed = this.git.hasPending();
+      if (committed) await this.git.flush(false);
+      const outcome = await this.git.run(() => this.syncSteps(committed));
+      this.ctx.changes.notify([]);
+      return outcome;
+    } finally {
+      this.running = false;
+    }
+  }
+
+  /** The saved remote and ssh command, read again only when .git/config changed. */
+  private async remote(): Promise<{ url: string; sshCommand: string }> {
+    const stamp = await fs.stat(join(this.ctx.vault, ".git", "config")).then((st) => `${st.mtimeMs}:${st.size}`, () => "");
+    if (!this.remoteCache || this.remoteCache.stamp !== stamp) this.remoteCache = { stamp, ...(await remoteSettings(this.git)) };
+    return this.remoteCache;
+  }
+
+  /** The branch HEAD names, read from .git/HEAD as git does; "" when detached. */
+  private async branchName(): Promise<string> {
+    const head = await fs.readFile(join(this.ctx.vault, ".git", "HEAD"), "utf8").catch(() => "");
+    return /^ref: refs\/heads\/(.+)$/m.exec(head)?.[1].trim() ?? "";
+  }
+
+  // Each step is one git process at most: on a busy machine starting git costs more than its work.
+  private async syncSteps(committed: boolean): Promise<SyncResult> {
+    const { url: remote, sshCommand } = await this.remote();
+    if (!remote) return result(false, "no remote saved; the vault is kept in local git only");
+    const check = checkRemoteUrl(remote);
+    if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
+    if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
+      const open = await unmergedPaths(this.git);
+      if (open.length > 0) {
+        await this.git.refreshSyncNow();
+        return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
+      }
+      await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
+    }
+    const branch = await this.branchName();
+    if (!branch) return result(false, "the vault is not on a branch; check it out in a terminal first");
+
+    try {
+      await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
+    } catch (err) {
+      if (!(err instanceof GitError)) throw err;
+      if (committed) await this.git.refreshSyncNow();
+      return result(false, `could not fetch: ${safeGitMessage(err.stderr, remote)}`);
+    }
+    this.lastFetchError = "";
+    const remoteRef = `refs/remotes/origin/${branch}`;
+    // "ahead<TAB>behind"; fails when the remote has no such branch yet.
+    const counts = (await this.git.git(["rev-list", "--left-right", "--count", `HEAD...${remoteRef}`], true)).trim();
+    const remoteHasBranch = /^\d+\s+\d+$/.test(counts);
+    let [ahead, behind] = remoteHasBranch ? counts.split(/\s+/).map(Number) : [1, 0];
+
+    const pulled = behind;
+    if (behind > 0) {
+      const outcome = await this.merge(remoteRef, branch, behind);
+      if (outcome) {
+        await this.git.refreshSyncNow();
+        return outcome;
+      }
+      ahead = await this.count(`${remoteRef}..HEAD`);
+      behind = 0;
+    }
+    let pushed = 0;
+    if (ahead > 0) {
+      try {
+        await networkGit(this.git, sshCommand, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
+      } catch (err) {
+        if (!(err instanceof GitError)) throw err;
+        await this.git.refreshSyncNow();
+        return result(false, "", safeGitMessage(err.stderr, remote), pulled, 0);
+      }
+      pushed = remoteHasBranch ? ahead : await this.count("HEAD");
+    }
+    const before = this.git.syncState();
+    if (committed || pulled || pushed || before.ahead !== 0 || before.behind !== 0 || before.conflicts.length) await this.git.syncSettled(0, 0);
+    return result(true, pulled === 0 && pushed === 0 ? "already up to date" : "", "", pulled, pushed);
+  }
+
+  /** Merges the fetched branch; answers the sync's end when it cannot go on (conflicts, failure). */
+  private async merge(remoteRef: string, branch: string, commits: number): Promise<SyncResult | null> {
+    const before = (await this.git.git(["rev-parse", "HEAD"])).trim();
+    const subject = `sync: merge ${commits} commit${commits === 1 ? "" : "s"} from origin/${branch}`;
+    try {
+      await this.git.git(["merge", "-q", "--no-edit", "--no-verify", "--allow-unrelated-histories", "-m", subject, remoteRef]);
+    } catch (err) {
+      if (!(err instanceof GitError)) throw err;
+      const paths = await unmergedPaths(this.git);
+      if (paths.length === 0) {
+        await this.git.git(["merge", "--abort"], true);
+        return result(false, `could not merge: ${safeGitMessage(err.stderr)}`);
+      }
+      await showLocalSide(this.ctx, paths);
+      await this.announce(before);
+      return result(false, `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`, "", commits, 0);
+    }
+    await this.announce(before);
+    return null;
+  }
+
+  /** Tells the index and the change stream which files the merge changed. */
+  private async announce(before: string): Promise<void> {
+    const changed = splitZ(await this.git.git(["diff", "--name-only", "-z", before], true));
+    if (changed.length) await this.ctx.touched(changed);
+  }
+
+  /** Keeps one side of a conflicted path; the other side becomes a draft. Commits the merge after the last. */
+  resolve(path: unknown, resolution: unknown): Promise<ResolveOutcome> {
+    return resolveConflict(this.ctx, path, resolution);
+  }
+
+  /** Starts the quiet fetch; it does nothing while no remote is saved. */
+  startBackgroundFetch(intervalMs = BACKGROUND_FETCH_MS): void {
+    if (this.timer || intervalMs <= 0) return;
+    this.timer = setInterval(() => void this.quietFetch(), intervalMs);
+    this.timer.unref?.();
+    // A first look soon after start, so the counts are current without waiting a whole interval.
+    this.firstFetch = setTimeout(() => void this.quietFetch(), Math.min(intervalMs, FIRST_FETCH_MS));
+    this.firstFetch.unref?.();
+  }
+
+  stopBackgroundFetch(): void {
+    if (this.timer) clearInterval(this.timer);
+    if (this.firstFetch) clearTimeout(this.firstFetch);
+    this.timer = null;
+    this.firstFetch = null;
+  }
+
+  /** Fetches so that ahead/behind are current; tells the UI only when they moved. */
+  async quietFetch(): Promise<void> {
+    // Never more than one waiting in the queue, however slow the remote.
+    if (this.running || this.fetching) return;
+    this.fetching = true;
+    await this.git.run(async () => {
+      const { url: remote, sshCommand } = await this.remote();
+      if (!remote || !checkRemoteUrl(remote).ok) return;
+      const before = this.git.syncState();
+      try {
+        await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
+        this.lastFetchError = "";
+      } catch (err) {
+        if (!(err instanceof GitError)) throw err;
+        // One line per new kind of failure; the remote itself never reaches the log.
+        const message = safeGitMessage(err.stderr, remote);
+        if (message !== this.lastFetchError) this.ctx.log(`sync: background fetch failed: ${message}`);
+        this.lastFetchError = message;
+        return;
+      }
+      await this.git.refreshSyncNow();
+      const after = this.git.syncState();
+      if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
+    }).finally(() => {
+      this.fetching = false;
+    });
+  }
+}
