@@ -1,5 +1,6 @@
 // The main flow of every page inside the desktop shell itself: WebKitGTK, the engine users run,
 // driven through WebDriver on the real shell window, its real server and a fresh vault.
+import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -160,5 +161,17 @@ describe.skipIf(missing !== null && process.env.CI !== "true")("in the desktop s
     } finally {
       await hub.remove();
     }
+  }, FLOW_MS);
+
+  it("settings: a remote is saved and the vault syncs to it", async () => {
+    const remote = join(shell.vault, "..", "remote.git");
+    execFileSync("git", ["init", "-q", "--bare", "-b", "main", remote]);
+    await wd.click('[data-testid="nav-settings"]');
+    await wd.type('input[aria-label="Git remote"]', remote);
+    await wd.click("button", "Save Remote");
+    await withText(".sv-toast", "Remote saved");
+    await wd.click("button", "Sync Now");
+    await withText(".sv-toast", "Sync complete");
+    expect(execFileSync("git", ["-C", remote, "log", "--format=%s", "main"], { encoding: "utf8" })).toContain("Create the vault");
   }, FLOW_MS);
 });
