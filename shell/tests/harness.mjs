@@ -10,8 +10,9 @@ export const binDir = process.env.SORVANTA_BIN_DIR ?? join(here, "../../build/bi
 export const helperDir = process.env.SORVANTA_TEST_HELPERS ?? join(binDir, "../shell");
 const standin = join(here, "standin-server.mjs");
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Polls `check` until it gives a truthy value; the timeout is only a safety net.
 export async function waitFor(what, check, timeoutMs = 15000, everyMs = 100) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -52,7 +53,9 @@ export async function startDisplay() {
 }
 
 // A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
-// executable) and, by `launcher`, a stand-in server script, the real launcher, or nothing.
+// executable) and, by `launcher`, a stand-in server script ("standin"), the real launcher with the
+// stand-in as its script ("real"), the launcher's logic with no Node.js to find ("no-node": the
+// test build whose fixed places lie under the working directory, the install folder), or nothing.
 export function makeInstall({ launcher = "standin", scenario = "announce" } = {}) {
   const dir = mkdtempSync(join(tmpdir(), "sorvanta-shell-"));
   const log = join(dir, "standin.log");
@@ -69,6 +72,9 @@ export function makeInstall({ launcher = "standin", scenario = "announce" } = {}
     copyFileSync(standin, join(dir, "resources", "sorvanta.cjs.mjs"));
     // The launcher runs resources/sorvanta.cjs; let it load the ES module stand-in.
     writeFileSync(join(dir, "resources", "sorvanta.cjs"), `import(${JSON.stringify(join(dir, "resources", "sorvanta.cjs.mjs"))});\n`);
+  } else if (launcher === "no-node") {
+    copyFileSync(process.env.SORVANTA_LAUNCHER_LOCAL_INTERPRETERS ?? join(binDir, "../launcher/sorvanta_with_local_interpreters"), join(dir, "sorvanta"));
+    chmodSync(join(dir, "sorvanta"), 0o755);
   }
   return {
     dir,
@@ -113,7 +119,8 @@ export function tryX(display, command, args) {
 }
 
 export async function mainWindow(display) {
-  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0]);
+  // A generous safety net: the first start after a build is slow on a loaded machine.
+  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0], 45000);
 }
 
 export function geometry(display, window) {
@@ -123,6 +130,11 @@ export function geometry(display, window) {
     height: Number(/Height: (\d+)/.exec(info)[1]),
     title: /xwininfo: Window id: \S+ "(.*)"/.exec(info)?.[1],
   };
+}
+
+// Returns once the shell has handled every X event sent to it before (key presses included).
+export function pingWindow(display, window) {
+  x(display, join(helperDir, "x_ping_window"), [String(window)]);
 }
 
 // Number of distinct colours in a screenshot of the window: a blank view has one or two.
