@@ -20,7 +20,8 @@ void add_quit_accelerator(GtkWidget* window) {
 
 }  // namespace
 
-main_window::main_window(const window_config& config, WebKitWebContext* web_context, GdkPixbuf* icon) {
+main_window::main_window(const window_config& config, WebKitWebContext* web_context,
+                         WebKitSettings* settings, GdkPixbuf* icon) {
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(m_window);
   gtk_widget_set_name(m_window, config.label);
@@ -34,7 +35,7 @@ main_window::main_window(const window_config& config, WebKitWebContext* web_cont
   if (icon != nullptr) gtk_window_set_icon(window, icon);
   add_quit_accelerator(m_window);
 
-  m_view = webkit_web_view_new_with_context(web_context);
+  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings, nullptr));
   gtk_container_add(GTK_CONTAINER(m_window), m_view);
 
   g_object_add_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));

@@ -10,7 +10,8 @@ namespace sorvanta::gtk {
 
 class main_window {
  public:
-  main_window(const window_config& config, WebKitWebContext* web_context, GdkPixbuf* icon);
+  main_window(const window_config& config, WebKitWebContext* web_context, WebKitSettings* settings,
+              GdkPixbuf* icon);
   ~main_window();
   main_window(const main_window&) = delete;
   main_window& operator=(const main_window&) = delete;

@@ -15,6 +15,7 @@
 #include "app_icon.h"
 #include "asset_scheme.h"
 #include "bring_to_front.h"
+#include "compositing.h"
 #include "gobject_ptr.h"
 #include "main_window.h"
 #include "sidecar_process.h"
@@ -72,10 +73,16 @@ int run(int argc, char** argv) {
 
   // Ephemeral: the shell keeps no files of its own, web caches included.
   gobject_ptr<WebKitWebContext> web_context(webkit_web_context_new_ephemeral());
+  // One application page from a local server: no back-forward cache (which would keep the
+  // embedded copy alive after the move to the server) and small memory caches.
+  webkit_web_context_set_cache_model(web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(web_context.get(), *context);
 
+  gobject_ptr<WebKitSettings> settings(webkit_settings_new());
+  choose_compositing_for_this_machine(settings.get());
+
   gobject_ptr<GdkPixbuf> icon(app_icon());
-  main_window window(config.main_window, web_context.get(), icon.get());
+  main_window window(config.main_window, web_context.get(), settings.get(), icon.get());
   window.load(first_page(config));
 
   // Setup step: each item drops its own failures.
