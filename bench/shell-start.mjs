@@ -3,7 +3,10 @@
 // Start: exec until the page's script has run after its first frames (it fetches a beacon image
 // from this script's HTTP server); for the web UI, once the app frame is in the page. Memory:
 // RSS and PSS summed over the process tree (for the shell: itself plus its WebKit processes),
-// 2 s after start. Goal: shell <= 0.5x on both.
+// 2 s after start. Goal: shell <= 0.5x on both. Also the CPU time that the process tree has
+// used by the first frame, a figure that a busy machine disturbs less than the wall time.
+// Both run on one session bus of their own, as on a desktop; without one, GTK's accessibility
+// bridge starts a bus at every start (dbus-launch --autolaunch), which no user waits for.
 // Each page is embedded into a bench shell of its own (build-bench/, build-bench-web/), which runs
 // from a folder without the launcher, so no server child is started; the UI's API calls then get
 // the page back, as they do in the shell before the server announces itself, and this script's
@@ -86,6 +89,8 @@ function buildShell(page) {
 // --- display -----------------------------------------------------------------------------------
 const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
 const display = ":" + (await new Promise((r) => xvfb.stdio[3].once("data", (d) => r(String(d).trim()))));
+const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
+const busAddress = await new Promise((r) => bus.stdout.once("data", (d) => r(String(d).trim())));
 
 function tree(pid) {
   const parents = new Map();
@@ -99,6 +104,21 @@ function tree(pid) {
   const all = [pid];
   for (let i = 0; i < all.length; i++) for (const [child, parent] of parents) if (parent === all[i]) all.push(child);
   return all;
+}
+
+const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+
+// User plus system time of the live processes of the tree, in milliseconds.
+function cpuMs(pid) {
+  let ticks = 0;
+  for (const p of tree(pid)) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {}
+  }
+  return (ticks * 1000) / clockTicks;
 }
 
 function memoryKb(pid) {
@@ -115,20 +135,21 @@ function memoryKb(pid) {
 }
 
 async function measure(command, args, env) {
-  const painted = new Promise((r) => beacon.once("beacon", () => r(performance.now())));
+  let child = null;
+  const painted = new Promise((r) => beacon.once("beacon", () => r({ at: performance.now(), cpu: cpuMs(child.pid) })));
   const start = performance.now();
-  const child = spawn(command, args, { env: { ...process.env, DISPLAY: display, ...env }, stdio: "ignore", detached: true });
+  child = spawn(command, args, { env: { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, ...env }, stdio: "ignore", detached: true });
   const end = await Promise.race([painted, sleep(30000).then(() => null)]);
   await sleep(2000);
   const memory = memoryKb(child.pid);
   try { process.kill(-child.pid, "SIGKILL"); } catch {}
   await sleep(500);
-  return { ms: end === null ? NaN : end - start, ...memory };
+  return { ms: end === null ? NaN : end.at - start, cpu: end === null ? NaN : end.cpu, ...memory };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const summary = (r) => ({ ms: median(r.map((x) => x.ms)), rssMb: median(r.map((x) => x.rss)) / 1024, pssMb: median(r.map((x) => x.pss)) / 1024, processes: median(r.map((x) => x.processes)) });
-const row = (name, s) => `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
+const summary = (r) => ({ ms: median(r.map((x) => x.ms)), cpu: median(r.map((x) => x.cpu)), rssMb: median(r.map((x) => x.rss)) / 1024, pssMb: median(r.map((x) => x.pss)) / 1024, processes: median(r.map((x) => x.processes)) });
+const row = (name, s) => `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   CPU ${s.cpu.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
 
 for (const page of pages) {
   const installDir = buildShell(page);
@@ -155,11 +176,12 @@ for (const page of pages) {
   console.log(row("shell-nogl", shellNoGl));
   console.log(row("chromium", chromium));
   for (const [name, s] of [["shell", shell], ["shell-nogl", shellNoGl]]) {
-    console.log(`${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`);
+    console.log(`${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, CPU ${(s.cpu / chromium.cpu).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`);
   }
   rmSync(installDir, { recursive: true, force: true });
   rmSync(profile, { recursive: true, force: true });
 }
 
 xvfb.kill("SIGKILL");
+bus.kill("SIGKILL");
 beacon.close();

@@ -34,7 +34,9 @@ export function isAlive(pid) {
   }
 }
 
-// A display of our own: Xvfb picks a free number and writes it to the pipe we give it.
+// A desktop session of our own: a display (Xvfb picks a free number and writes it to the pipe we
+// give it) and a session bus, as a desktop has; without one every start of GTK would launch a
+// bus through dbus-launch, tied to a display number that other test runs reuse.
 export async function startDisplay() {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
@@ -46,10 +48,19 @@ export async function startDisplay() {
       if (text.includes("\n")) resolve(text.trim());
     });
     xvfb.on("exit", () => reject(new Error("Xvfb exited")));
-    setTimeout(() => reject(new Error("Xvfb did not start")), 10000);
+    setTimeout(() => reject(new Error("Xvfb did not start")), 30000);
   });
   const display = `:${number}`;
-  return { display, stop: () => xvfb.kill("SIGKILL") };
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
+  const busAddress = await new Promise((resolve, reject) => {
+    bus.stdout.once("data", (d) => resolve(String(d).trim()));
+    bus.on("exit", () => reject(new Error("dbus-daemon exited")));
+  });
+  const stop = () => {
+    bus.kill("SIGKILL");
+    xvfb.kill("SIGKILL");
+  };
+  return { display, busAddress, stop };
 }
 
 // A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
@@ -149,8 +160,8 @@ export function colourCount(display, window) {
 // Starts display + shell, hands both to `body`, and always tears everything down.
 export async function withShell(options, body) {
   const install = makeInstall(options);
-  const { display, stop } = await startDisplay();
-  const shell = startShell(install, display, options.env);
+  const { display, busAddress, stop } = await startDisplay();
+  const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, ...options.env });
   try {
     await body({ install, display, shell });
   } finally {
