@@ -17,8 +17,8 @@ enum class compositing {
 // What the machine says about its GL renderer, as found; empty where there is nothing.
 struct graphics_facts {
   std::optional<std::string> libgl_always_software;  // Mesa: use the software renderer
-  std::optional<std::string> gallium_driver;          // Mesa: which Gallium driver to load
-  std::vector<std::string> dri_entries;               // names in /dev/dri
+  std::optional<std::string> gallium_driver;         // Mesa: which Gallium driver to load
+  std::vector<std::string> dri_entries;              // names in /dev/dri
 };
 
 // The extension string of each EGL device (one string per device, tokens separated by blanks);

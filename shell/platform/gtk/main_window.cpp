@@ -35,7 +35,8 @@ main_window::main_window(const window_config& config, WebKitWebContext* web_cont
   if (icon != nullptr) gtk_window_set_icon(window, icon);
   add_quit_accelerator(m_window);
 
-  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings, nullptr));
+  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings",
+                                   settings, nullptr));
   gtk_container_add(GTK_CONTAINER(m_window), m_view);
 
   g_object_add_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
