@@ -1,50 +1,96 @@
-// Shell start-up against Chromium in app mode showing the same page, measured in the same run.
+// Shell start-up and memory against Chromium in app mode showing the same page, measured in the
+// same run, for two pages: a small test page and the real web UI (a copy of dist/web).
 // Start: exec until the page's script has run after its first frames (it fetches a beacon image
-// from this script's HTTP server). Memory: RSS and PSS summed over the process tree (for the
-// shell: itself plus its WebKit processes), 2 s after start. Goal: shell <= 0.5x on both.
-// The shell is built into build-bench/ with a bench page embedded instead of the web UI, and
-// runs from a folder without the launcher, so no server child is started.
+// from this script's HTTP server); for the web UI, once the app frame is in the page. Memory:
+// RSS and PSS summed over the process tree (for the shell: itself plus its WebKit processes),
+// 2 s after start. Goal: shell <= 0.5x on both. Also the CPU time that the process tree has
+// used by the first frame, a figure that a busy machine disturbs less than the wall time.
+// Both run on one session bus of their own, as on a desktop; without one, GTK's accessibility
+// bridge starts a bus at every start (dbus-launch --autolaunch), which no user waits for.
+// Each page is embedded into a bench shell of its own (build-bench/, build-bench-web/), which runs
+// from a folder without the launcher, so no server child is started; the UI's API calls then get
+// the page back, as they do in the shell before the server announces itself, and this script's
+// server answers Chromium the same way.
+// PAGES=test,web picks the pages; RUNS the runs per row.
 import { execFileSync, spawn } from "node:child_process";
 import http from "node:http";
-import { mkdirSync, writeFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { cpSync, mkdirSync, writeFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { extname, join, normalize, resolve } from "node:path";
 
 const root = resolve(new URL("..", import.meta.url).pathname);
 const runs = Number(process.env.RUNS ?? 5);
+const pagesWanted = (process.env.PAGES ?? "test,web").split(",");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// --- the page both browsers show, beaconing once its script has run after two frames ---------
-const beacon = http.createServer((req, res) => {
-  beacon.emit("beacon", req.url);
-  res.writeHead(200, { "content-type": req.url.startsWith("/start.js") ? "text/javascript" : "text/html" });
-  res.end(req.url.startsWith("/index.html") ? pageHtml : req.url.startsWith("/start.js") ? pageJs : "");
-});
 const port = Number(process.env.BEACON_PORT ?? 47391);
-await new Promise((r, j) => beacon.on("error", j).listen(port, "127.0.0.1", r));
-const pageHtml = `<!doctype html><html><head><meta charset="utf-8"><title>start</title>
-<script type="module" crossorigin src="./start.js"></script></head>
-<body style="background:#f6f4ef"><h1>Sorvanta start benchmark</h1></body></html>`;
 // The embedded copy cannot learn a port at run time, so the beacon server has a fixed one.
-const pageJs = `requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "http://127.0.0.1:${port}/painted"; }));`;
+const beaconUrl = `http://127.0.0.1:${port}/painted`;
 
-const pageDir = join(root, "bench/out/start-page");
-mkdirSync(pageDir, { recursive: true });
-writeFileSync(join(pageDir, "index.html"), pageHtml);
-writeFileSync(join(pageDir, "start.js"), pageJs);
+// --- the pages ---------------------------------------------------------------------------------
+function testPage() {
+  const dir = join(root, "bench/out/start-page");
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dir, "index.html"), `<!doctype html><html><head><meta charset="utf-8"><title>start</title>
+<script type="module" crossorigin src="./start.js"></script></head>
+<body style="background:#f6f4ef"><h1>Sorvanta start benchmark</h1></body></html>`);
+  writeFileSync(join(dir, "start.js"), `requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "${beaconUrl}"; }));`);
+  return { name: "test page", dir, buildDir: join(root, "build-bench") };
+}
 
-// --- build the bench shell (incremental after the first time) ---------------------------------
-const buildDir = join(root, "build-bench");
-execFileSync("cmake", ["-S", root, "-B", buildDir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", `-DSORVANTA_WEB_DIR=${pageDir}`], { stdio: "ignore" });
-execFileSync("cmake", ["--build", buildDir, "--target", "sorvanta-desktop", "-j2"], { stdio: "ignore" });
-const installDir = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
-copyFileSync(join(buildDir, "bin/sorvanta-desktop"), join(installDir, "sorvanta-desktop"));
-execFileSync("chmod", ["755", join(installDir, "sorvanta-desktop")]);
+// The built web UI with one extra module that beacons once the app frame has been drawn.
+function webPage() {
+  const source = join(root, "dist/web");
+  if (!existsSync(join(source, "index.html"))) throw new Error("dist/web missing: run scripts/build first");
+  const dir = join(root, "bench/out/start-web");
+  rmSync(dir, { recursive: true, force: true });
+  cpSync(source, dir, { recursive: true });
+  writeFileSync(join(dir, "bench-ready.js"), `const drawn = () => requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "${beaconUrl}"; }));
+if (document.querySelector(".sv-shell")) drawn();
+else new MutationObserver((_, observer) => {
+  if (document.querySelector(".sv-shell")) { observer.disconnect(); drawn(); }
+}).observe(document.documentElement, { childList: true, subtree: true });`);
+  const html = readFileSync(join(dir, "index.html"), "utf8");
+  writeFileSync(join(dir, "index.html"), html.replace("</head>", `  <script type="module" src="./bench-ready.js"></script>\n  </head>`));
+  return { name: "web UI", dir, buildDir: join(root, "build-bench-web") };
+}
 
+const pages = [];
+if (pagesWanted.includes("test")) pages.push(testPage());
+if (pagesWanted.includes("web")) pages.push(webPage());
 
-// --- display ---------------------------------------------------------------------------------
+// --- the HTTP server: beacons, and the page's files for Chromium -------------------------------
+let servedDir = null;
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml", ".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf", ".png": "image/png", ".ico": "image/vnd.microsoft.icon" };
+const beacon = http.createServer((req, res) => {
+  const path = decodeURIComponent(req.url.split("?")[0]);
+  if (path === "/painted") {
+    beacon.emit("beacon");
+    res.writeHead(200, { "content-type": "image/gif" });
+    return res.end();
+  }
+  // Like the shell's own scheme: a path that names no file gets the page.
+  let file = join(servedDir, normalize(path));
+  if (!file.startsWith(servedDir) || path.endsWith("/") || !existsSync(file)) file = join(servedDir, "index.html");
+  res.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+  res.end(readFileSync(file));
+});
+await new Promise((r, j) => beacon.on("error", j).listen(port, "127.0.0.1", r));
+
+// --- build a bench shell per page (incremental after the first time) ---------------------------
+function buildShell(page) {
+  execFileSync("cmake", ["-S", root, "-B", page.buildDir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", `-DSORVANTA_WEB_DIR=${page.dir}`], { stdio: "ignore" });
+  execFileSync("cmake", ["--build", page.buildDir, "--target", "sorvanta-desktop", "-j2"], { stdio: "ignore" });
+  const installDir = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
+  copyFileSync(join(page.buildDir, "bin/sorvanta-desktop"), join(installDir, "sorvanta-desktop"));
+  execFileSync("chmod", ["755", join(installDir, "sorvanta-desktop")]);
+  return installDir;
+}
+
+// --- display -----------------------------------------------------------------------------------
 const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
 const display = ":" + (await new Promise((r) => xvfb.stdio[3].once("data", (d) => r(String(d).trim()))));
+const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
+const busAddress = await new Promise((r) => bus.stdout.once("data", (d) => r(String(d).trim())));
 
 function tree(pid) {
   const parents = new Map();
@@ -60,65 +106,82 @@ function tree(pid) {
   return all;
 }
 
+const clockTicks = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+
+// User plus system time of the live processes of the tree, in milliseconds.
+function cpuMs(pid) {
+  let ticks = 0;
+  for (const p of tree(pid)) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {}
+  }
+  return (ticks * 1000) / clockTicks;
+}
+
 function memoryKb(pid) {
   let rss = 0, pss = 0;
-  for (const p of tree(pid)) {
+  const pids = tree(pid);
+  for (const p of pids) {
     try {
       const rollup = readFileSync(`/proc/${p}/smaps_rollup`, "utf8");
       rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)[1]);
       pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)[1]);
     } catch {}
   }
-  return { rss, pss, processes: tree(pid).length };
+  return { rss, pss, processes: pids.length };
 }
 
 async function measure(command, args, env) {
-  const painted = new Promise((r) => beacon.once("beacon", function on(url) {
-    if (url.startsWith("/painted")) r(performance.now()); else beacon.once("beacon", on);
-  }));
+  let child = null;
+  const painted = new Promise((r) => beacon.once("beacon", () => r({ at: performance.now(), cpu: cpuMs(child.pid) })));
   const start = performance.now();
-  const child = spawn(command, args, { env: { ...process.env, DISPLAY: display, ...env }, stdio: "ignore", detached: true });
-  const timeout = sleep(30000).then(() => null);
-  const end = await Promise.race([painted, timeout]);
+  child = spawn(command, args, { env: { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, ...env }, stdio: "ignore", detached: true });
+  const end = await Promise.race([painted, sleep(30000).then(() => null)]);
   await sleep(2000);
   const memory = memoryKb(child.pid);
   try { process.kill(-child.pid, "SIGKILL"); } catch {}
   await sleep(500);
-  return { ms: end === null ? NaN : end - start, ...memory };
+  return { ms: end === null ? NaN : end.at - start, cpu: end === null ? NaN : end.cpu, ...memory };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const results = { shell: [], "shell-nogl": [], chromium: [] };
-const profile = mkdtempSync(join(tmpdir(), "sorvanta-bench-chromium-"));
-for (let i = 0; i < runs; i++) {
-  const shellBin = join(installDir, "sorvanta-desktop");
-  results.shell.push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }));
-  // Chromium runs with --disable-gpu; this row gives WebKit the same footing (no GL compositing).
-  results["shell-nogl"].push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1", WEBKIT_DISABLE_COMPOSITING_MODE: "1" }));
-  results.chromium.push(await measure("/usr/bin/chromium", [
-    `--app=http://127.0.0.1:${port}/index.html`, `--user-data-dir=${profile}`, "--no-first-run",
-    "--no-default-browser-check", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-    "--window-size=1280,820",
-  ], {}));
-}
+const summary = (r) => ({ ms: median(r.map((x) => x.ms)), cpu: median(r.map((x) => x.cpu)), rssMb: median(r.map((x) => x.rss)) / 1024, pssMb: median(r.map((x) => x.pss)) / 1024, processes: median(r.map((x) => x.processes)) });
+const row = (name, s) => `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   CPU ${s.cpu.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
 
-const summary = (name) => {
-  const r = results[name];
-  return { ms: median(r.map((x) => x.ms)), rssMb: median(r.map((x) => x.rss)) / 1024, pssMb: median(r.map((x) => x.pss)) / 1024, processes: median(r.map((x) => x.processes)) };
-};
-const shell = summary("shell");
-const shellNoGl = summary("shell-nogl");
-const chromium = summary("chromium");
-const row = (name, s) => `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
-console.log(`shell start vs chromium --app, median of ${runs} runs each`);
-console.log(row("shell", shell));
-console.log(row("shell-nogl", shellNoGl));
-console.log(row("chromium", chromium));
-for (const [name, s] of [["shell", shell], ["shell-nogl", shellNoGl]]) {
-  console.log(`ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`);
+for (const page of pages) {
+  const installDir = buildShell(page);
+  servedDir = page.dir;
+  const shellBin = join(installDir, "sorvanta-desktop");
+  const results = { shell: [], "shell-nogl": [], chromium: [] };
+  const profile = mkdtempSync(join(tmpdir(), "sorvanta-bench-chromium-"));
+  for (let i = 0; i < runs; i++) {
+    results.shell.push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }));
+    // Chromium runs with --disable-gpu; this row forces WebKit onto the same footing (no GL
+    // compositing), whatever the shell chose for this machine.
+    results["shell-nogl"].push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1", WEBKIT_DISABLE_COMPOSITING_MODE: "1" }));
+    results.chromium.push(await measure("/usr/bin/chromium", [
+      `--app=http://127.0.0.1:${port}/index.html`, `--user-data-dir=${profile}`, "--no-first-run",
+      "--no-default-browser-check", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+      "--window-size=1280,820",
+    ], {}));
+  }
+  const shell = summary(results.shell);
+  const shellNoGl = summary(results["shell-nogl"]);
+  const chromium = summary(results.chromium);
+  console.log(`${page.name}: shell start vs chromium --app, median of ${runs} runs each`);
+  console.log(row("shell", shell));
+  console.log(row("shell-nogl", shellNoGl));
+  console.log(row("chromium", chromium));
+  for (const [name, s] of [["shell", shell], ["shell-nogl", shellNoGl]]) {
+    console.log(`${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, CPU ${(s.cpu / chromium.cpu).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`);
+  }
+  rmSync(installDir, { recursive: true, force: true });
+  rmSync(profile, { recursive: true, force: true });
 }
 
 xvfb.kill("SIGKILL");
+bus.kill("SIGKILL");
 beacon.close();
-rmSync(installDir, { recursive: true, force: true });
-rmSync(profile, { recursive: true, force: true });

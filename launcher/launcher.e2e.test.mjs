@@ -1,21 +1,24 @@
-// The real launcher with a stand-in `node` that records its argument vector and pid.
+// The real launcher with a stand-in `node` that records its argument vector and pid. Cases about
+// the fixed interpreter places run the test build whose places lie under the working directory,
+// so they do not depend on which Node.js installations this machine has.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync, spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, copyFileSync, writeFileSync, readFileSync, symlinkSync, existsSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 const launcherBin = process.env.SORVANTA_LAUNCHER;
+const localPlacesBin = process.env.SORVANTA_LAUNCHER_LOCAL_INTERPRETERS;
 const recorder = process.env.RECORD_ARGV;
 const developerScript = process.env.SORVANTA_DEVELOPER_SCRIPT;
 
 // bundle/MacOS/sorvanta with optional bundle/Resources and bundle/MacOS/resources scripts.
-function layout({ bundleScript = false, resourcesScript = false } = {}) {
+function layout({ bundleScript = false, resourcesScript = false, binary = launcherBin } = {}) {
   const root = realpathSync(mkdtempSync(join(tmpdir(), "sorvanta-launcher-")));
   const exeDir = join(root, "bundle", "MacOS");
   mkdirSync(exeDir, { recursive: true });
-  copyFileSync(launcherBin, join(exeDir, "sorvanta"));
+  copyFileSync(binary, join(exeDir, "sorvanta"));
   spawnSync("chmod", ["755", join(exeDir, "sorvanta")]);
   if (bundleScript) {
     mkdirSync(join(root, "bundle", "Resources"));
@@ -32,8 +35,16 @@ function layout({ bundleScript = false, resourcesScript = false } = {}) {
   return { root, exeDir, launcher: join(exeDir, "sorvanta"), pathDir, emptyDir, record: join(root, "argv.txt") };
 }
 
+function installRecorder(path) {
+  mkdirSync(dirname(path), { recursive: true });
+  copyFileSync(recorder, path);
+  spawnSync("chmod", ["755", path]);
+}
+
+// The launcher runs in the layout's root, where the test build looks for its fixed places.
 function run(where, args, env) {
   const result = spawnSync(where.runAs ?? where.launcher, args, {
+    cwd: where.root,
     env: { PATH: where.emptyDir, RECORD_ARGV_FILE: where.record, ...env },
     encoding: "utf8",
     timeout: 10000,
@@ -67,21 +78,30 @@ test("started through a symbolic link, the script is looked for beside the targe
   assert.deepEqual(r.argv, [recorder, `${l.exeDir}/resources/sorvanta.cjs`, "app"]);
 });
 
-test("interpreter choice: SORVANTA_NODE_BIN first when set and usable, else node from PATH", async (t) => {
+// The test build's fixed places, in the order the shipped launcher tries them from "/".
+const places = ["./opt/homebrew/Cellar/node/26.13.0_2/bin/node", "./opt/homebrew/bin/node", "./usr/local/bin/node"];
+
+test("interpreter choice: SORVANTA_NODE_BIN when set and usable, then the fixed places in order, then node from PATH", async (t) => {
+  // [name, SORVANTA_NODE_BIN, fixed places present (indexes), node in PATH, expected slot 0]
   const cases = [
-    ["valid variable", (l) => recorder, () => recorder],
-    ["empty variable counts as unset", () => "", () => "node"],
-    ["variable naming a missing file", (l) => join(l.root, "no-such-node"), () => "node"],
-    ["bare name looked up in PATH", () => "node", () => "node"],
+    ["valid variable before every fixed place", () => recorder, [0, 1, 2], true, recorder],
+    ["bare name in the variable looked up in PATH", () => "node", [0, 1, 2], true, "node"],
+    ["empty variable counts as unset", () => "", [], true, "node"],
+    ["variable naming a missing file: the fixed places next", (l) => join(l.root, "no-such-node"), [2], true, places[2]],
+    ["first fixed place wins", () => undefined, [0, 1, 2], true, places[0]],
+    ["second fixed place before the third", () => undefined, [1, 2], true, places[1]],
+    ["third fixed place before PATH", () => undefined, [2], true, places[2]],
+    ["no fixed place: node from PATH", () => undefined, [], true, "node"],
   ];
-  for (const [name, variable, slot0] of cases) {
+  for (const [name, variable, present, inPath, slot0] of cases) {
     await t.test(name, () => {
-      const l = layout({ resourcesScript: true });
-      copyFileSync(recorder, join(l.pathDir, "node"));
-      spawnSync("chmod", ["755", join(l.pathDir, "node")]);
-      const r = run(l, ["app", "--port", "0"], { SORVANTA_NODE_BIN: variable(l), PATH: l.pathDir });
+      const l = layout({ resourcesScript: true, binary: localPlacesBin });
+      for (const index of present) installRecorder(join(l.root, places[index]));
+      if (inPath) installRecorder(join(l.pathDir, "node"));
+      const value = variable(l);
+      const r = run(l, ["app", "--port", "0"], { PATH: l.pathDir, ...(value === undefined ? {} : { SORVANTA_NODE_BIN: value }) });
       assert.equal(r.status, 0, r.stderr);
-      assert.deepEqual(r.argv, [slot0(l), `${l.exeDir}/resources/sorvanta.cjs`, "app", "--port", "0"]);
+      assert.deepEqual(r.argv, [slot0, `${l.exeDir}/resources/sorvanta.cjs`, "app", "--port", "0"]);
     });
   }
 });
@@ -103,9 +123,8 @@ test("the launcher becomes the interpreter: same process id", async () => {
   assert.equal(readFileSync(l.record, "utf8").split("\n")[0], `pid=${child.pid}`);
 });
 
-const macPlaces = ["/opt/homebrew/Cellar/node/26.13.0_2/bin/node", "/opt/homebrew/bin/node", "/usr/local/bin/node"];
-test("no interpreter anywhere: one line on stderr and status 1", { skip: macPlaces.some(existsSync) && "a fixed interpreter place exists here" }, () => {
-  const l = layout({ resourcesScript: true });
+test("no interpreter anywhere: one line on stderr and status 1", () => {
+  const l = layout({ resourcesScript: true, binary: localPlacesBin });
   for (const env of [{}, { SORVANTA_NODE_BIN: join(l.root, "missing-node") }]) {
     const r = run(l, ["app", "--port", "0"], env);
     assert.equal(r.status, 1);

@@ -2,7 +2,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { withShell, mainWindow, waitFor, x, tryX, sleep } from "./harness.mjs";
+import { withShell, mainWindow, waitFor, x, tryX, pingWindow } from "./harness.mjs";
 
 // Top-level windows in stacking order, lowest first (xwininfo lists the top one first).
 function stacking(display) {
@@ -37,7 +37,7 @@ test("Alt+Space brings main to the front and focuses it; Alt+Shift+Space does no
 
       await putOtherInFront();
       x(display, "xdotool", ["key", "alt+shift+space"]);
-      await sleep(1000);
+      pingWindow(display, main);
       assert.equal(focused(display), otherWindow, "Alt+Shift+Space left the focus alone");
 
       x(display, "xdotool", ["key", "alt+space"]);

@@ -7,11 +7,12 @@ import { fileURLToPath } from "node:url";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 export const binDir = process.env.SORVANTA_BIN_DIR ?? join(here, "../../build/bin");
-export const helperDir = process.env.SORVANTA_TEST_HELPERS ?? join(binDir, "../shell");
+export const helperDir = process.env.SORVANTA_TEST_HELPERS ?? join(binDir, "../shell/platform/gtk");
 const standin = join(here, "standin-server.mjs");
 
-export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// Polls `check` until it gives a truthy value; the timeout is only a safety net.
 export async function waitFor(what, check, timeoutMs = 15000, everyMs = 100) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -33,7 +34,9 @@ export function isAlive(pid) {
   }
 }
 
-// A display of our own: Xvfb picks a free number and writes it to the pipe we give it.
+// A desktop session of our own: a display (Xvfb picks a free number and writes it to the pipe we
+// give it) and a session bus, as a desktop has; without one every start of GTK would launch a
+// bus through dbus-launch, tied to a display number that other test runs reuse.
 export async function startDisplay() {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
@@ -45,14 +48,25 @@ export async function startDisplay() {
       if (text.includes("\n")) resolve(text.trim());
     });
     xvfb.on("exit", () => reject(new Error("Xvfb exited")));
-    setTimeout(() => reject(new Error("Xvfb did not start")), 10000);
+    setTimeout(() => reject(new Error("Xvfb did not start")), 30000);
   });
   const display = `:${number}`;
-  return { display, stop: () => xvfb.kill("SIGKILL") };
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
+  const busAddress = await new Promise((resolve, reject) => {
+    bus.stdout.once("data", (d) => resolve(String(d).trim()));
+    bus.on("exit", () => reject(new Error("dbus-daemon exited")));
+  });
+  const stop = () => {
+    bus.kill("SIGKILL");
+    xvfb.kill("SIGKILL");
+  };
+  return { display, busAddress, stop };
 }
 
 // A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
-// executable) and, by `launcher`, a stand-in server script, the real launcher, or nothing.
+// executable) and, by `launcher`, a stand-in server script ("standin"), the real launcher with the
+// stand-in as its script ("real"), the launcher's logic with no Node.js to find ("no-node": the
+// test build whose fixed places lie under the working directory, the install folder), or nothing.
 export function makeInstall({ launcher = "standin", scenario = "announce" } = {}) {
   const dir = mkdtempSync(join(tmpdir(), "sorvanta-shell-"));
   const log = join(dir, "standin.log");
@@ -69,6 +83,9 @@ export function makeInstall({ launcher = "standin", scenario = "announce" } = {}
     copyFileSync(standin, join(dir, "resources", "sorvanta.cjs.mjs"));
     // The launcher runs resources/sorvanta.cjs; let it load the ES module stand-in.
     writeFileSync(join(dir, "resources", "sorvanta.cjs"), `import(${JSON.stringify(join(dir, "resources", "sorvanta.cjs.mjs"))});\n`);
+  } else if (launcher === "no-node") {
+    copyFileSync(process.env.SORVANTA_LAUNCHER_LOCAL_INTERPRETERS ?? join(binDir, "../launcher/sorvanta_with_local_interpreters"), join(dir, "sorvanta"));
+    chmodSync(join(dir, "sorvanta"), 0o755);
   }
   return {
     dir,
@@ -113,7 +130,8 @@ export function tryX(display, command, args) {
 }
 
 export async function mainWindow(display) {
-  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0]);
+  // A generous safety net: the first start after a build is slow on a loaded machine.
+  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0], 45000);
 }
 
 export function geometry(display, window) {
@@ -123,6 +141,11 @@ export function geometry(display, window) {
     height: Number(/Height: (\d+)/.exec(info)[1]),
     title: /xwininfo: Window id: \S+ "(.*)"/.exec(info)?.[1],
   };
+}
+
+// Returns once the shell has handled every X event sent to it before (key presses included).
+export function pingWindow(display, window) {
+  x(display, join(helperDir, "x_ping_window"), [String(window)]);
 }
 
 // Number of distinct colours in a screenshot of the window: a blank view has one or two.
@@ -137,8 +160,8 @@ export function colourCount(display, window) {
 // Starts display + shell, hands both to `body`, and always tears everything down.
 export async function withShell(options, body) {
   const install = makeInstall(options);
-  const { display, stop } = await startDisplay();
-  const shell = startShell(install, display, options.env);
+  const { display, busAddress, stop } = await startDisplay();
+  const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, ...options.env });
   try {
     await body({ install, display, shell });
   } finally {

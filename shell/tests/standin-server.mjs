@@ -1,11 +1,14 @@
 // Stand-in for the local server, started by the shell (directly or through the launcher).
 // STANDIN_SCENARIO picks what it prints on stdout; every HTTP request, its own argv and pid go
 // as JSON lines to STANDIN_LOG. Pages it serves ping /ping every 150 ms while they are shown.
+// Like a server that is busy or hung, it outlives SIGTERM, SIGINT and SIGHUP (it only logs them),
+// so only the shell's SIGKILL at exit ends it.
 import http from "node:http";
 import { appendFileSync } from "node:fs";
 
 const logFile = process.env.STANDIN_LOG;
 const log = (entry) => appendFileSync(logFile, JSON.stringify({ t: Date.now(), ...entry }) + "\n");
+for (const signal of ["SIGTERM", "SIGINT", "SIGHUP"]) process.on(signal, () => log({ event: "signal", signal }));
 log({ event: "started", pid: process.pid, argv: process.argv.slice(2) });
 
 const page = (name) =>

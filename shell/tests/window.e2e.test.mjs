@@ -50,6 +50,9 @@ for (const [how, close] of exits) {
       const window = await mainWindow(display);
       await waitFor("the server's page", () => requests(install, "main").some((r) => r.url === "/ping"), 30000);
       const pid = serverPid(install);
+      // The stand-in outlives SIGTERM, so only a SIGKILL from the shell can end it below.
+      process.kill(pid, "SIGTERM");
+      await waitFor("the stand-in to note SIGTERM", () => install.entries().some((e) => e.event === "signal"));
       assert.ok(isAlive(pid));
       close(display, window, shell);
       const { code } = await Promise.race([shell.exited, waitFor("the shell to exit", () => false, 15000)]);

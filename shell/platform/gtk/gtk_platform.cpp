@@ -8,6 +8,7 @@
 #include "app_icon.h"
 #include "asset_scheme.h"
 #include "bring_to_front.h"
+#include "compositing.h"
 #include "sidecar_process.h"
 
 namespace sorvanta::gtk {
@@ -45,9 +46,15 @@ bool gtk_platform::open_toolkit(int& argc, char**& argv, const app_config& confi
 void gtk_platform::create_main_window(const app_context& context, const char* first_page, bool automation) {
   // Ephemeral: the shell keeps no files of its own, web caches included.
   m_web_context.reset(webkit_web_context_new_ephemeral());
+  // One application page from a local server: no back-forward cache (which would keep the
+  // embedded copy alive after the move to the server) and small memory caches.
+  webkit_web_context_set_cache_model(m_web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(m_web_context.get(), context);
+  gobject_ptr<WebKitSettings> settings(webkit_settings_new());
+  choose_compositing_for_this_machine(settings.get());
   gobject_ptr<GdkPixbuf> icon(app_icon());
-  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), icon.get(), automation);
+  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), settings.get(), icon.get(),
+                                           automation);
   // Only a shell started for WebDriver may be driven; otherwise no session can attach.
   if (automation) {
     webkit_web_context_set_automation_allowed(m_web_context.get(), TRUE);

@@ -32,8 +32,8 @@ void add_accelerators(GtkWidget* window, const app_config& config) {
 
 }  // namespace
 
-main_window::main_window(const app_config& app, WebKitWebContext* web_context, GdkPixbuf* icon,
-                         bool automation)
+main_window::main_window(const app_config& app, WebKitWebContext* web_context, WebKitSettings* settings,
+                         GdkPixbuf* icon, bool automation)
     : m_config(&app) {
   const window_config& config = app.main_window;
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -49,7 +49,7 @@ main_window::main_window(const app_config& app, WebKitWebContext* web_context, G
   if (icon != nullptr) gtk_window_set_icon(window, icon);
   add_accelerators(m_window, app);
 
-  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
+  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings,
                                     "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   gtk_container_add(GTK_CONTAINER(m_window), m_view);
 

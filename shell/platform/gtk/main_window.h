@@ -11,7 +11,8 @@ namespace sorvanta::gtk {
 class main_window {
  public:
   // With `automation` the web view is one that a WebDriver session may control.
-  main_window(const app_config& config, WebKitWebContext* web_context, GdkPixbuf* icon, bool automation);
+  main_window(const app_config& config, WebKitWebContext* web_context, WebKitSettings* settings,
+              GdkPixbuf* icon, bool automation);
   ~main_window();
   main_window(const main_window&) = delete;
   main_window& operator=(const main_window&) = delete;
