@@ -1,6 +1,7 @@
 // Every failure answers JSON {error, hint}: `hint` is what the UI shows the person.
 import type { FastifyError, FastifyReply, FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
+import { tooLargeHint } from "./oversizeGuard";
 
 export function errorBody(err: unknown): { status: number; body: { error: string; hint: string } } {
   if (err instanceof ApiError) return { status: err.status, body: { error: err.error, hint: err.hint } };
@@ -16,6 +17,8 @@ export function errorBody(err: unknown): { status: number; body: { error: string
 export function errorHandler(log: (m: string) => void) {
   return (err: FastifyError, req: FastifyRequest, reply: FastifyReply) => {
     const { status, body } = errorBody(err);
+    // A body that came without its length is measured by the parser; the route's advice holds too.
+    if (status === 413 && !(err instanceof ApiError)) body.hint = tooLargeHint(req);
     if (status >= 500) log(`${req.method} ${req.url.split("?")[0]} failed: ${err.stack ?? err.message}`);
     void reply.code(status).header("content-type", "application/json; charset=utf-8").send(body);
   };

@@ -18,5 +18,19 @@ export async function oversizeGuard(req: FastifyRequest): Promise<void> {
       req.raw.resume();
     });
   }
-  throw new ApiError(413, "body too large", "The request is too large for the local server.");
+  throw new ApiError(413, "body too large", tooLargeHint(req));
+}
+
+/** What to tell a person whose request was too large: the route's own advice, if it has some. */
+export function tooLargeHint(req: FastifyRequest): string {
+  return req.routeOptions.config?.tooLargeHint ?? TOO_LARGE;
+}
+
+const TOO_LARGE = "The request is too large for the local server.";
+
+declare module "fastify" {
+  interface FastifyContextConfig {
+    /** Said instead of the general "too large" hint when a body is over the route's limit. */
+    tooLargeHint?: string;
+  }
 }

@@ -1,9 +1,12 @@
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startServer, type RunningServer } from "../helpers/startServer";
 import { removeTempDirs } from "../helpers/tempDirs";
+import { MAP_LIMIT_BYTES } from "../../src/doc/documentRecord";
+import { DOC_SAVE_BODY_LIMIT } from "../../src/doc/saveBodyLimit";
 
 interface MindNode { data: Record<string, unknown> & { text?: string; md?: string }; children: MindNode[] }
 interface DocRecord {
@@ -246,6 +249,55 @@ describe("PUT /api/doc", () => {
     expect(onDisk(rel)).toBe("# V\n\n- a\n  - b\n");
     expect((await s.request("PUT", "/api/doc/view-state", { path: rel, viewState: "no" })).status).toBe(400);
   });
+});
+
+/** Real API documentation (the server framework's own pages), its first lines up to `bytes`. */
+function realMarkdown(bytes: number): string {
+  const dir = fileURLToPath(new URL("../../../node_modules/fastify/docs", import.meta.url));
+  const names = readdirSync(dir, { recursive: true, encoding: "utf8" }).filter((n) => n.endsWith(".md")).sort();
+  let text = "";
+  let size = 0;
+  for (const name of names) {
+    for (const line of readFileSync(join(dir, name), "utf8").split(/(?<=\n)/)) {
+      size += Buffer.byteLength(line);
+      if (size > bytes) return text;
+      text += line;
+    }
+  }
+  return text;
+}
+
+describe("map saves of large documents", () => {
+  // Parsing half a megabyte of markdown takes seconds on a loaded machine, twice per save.
+  const SLOW_MS = 240_000;
+
+  it("saves a map edit of a real document at the map's size limit", async () => {
+    const rel = "projects/inbox/reference.md";
+    const text = realMarkdown(MAP_LIMIT_BYTES);
+    expect(Buffer.byteLength(text)).toBeGreaterThan(MAP_LIMIT_BYTES - 1024);
+    seed(rel, text);
+    const doc = (await load(rel)).body;
+    expect(doc.mindTree).not.toBeNull();
+    const tree = structuredClone(doc.mindTree!);
+    tree.children.push({ data: { text: "Saved from the map", md: "Saved from the map", rich: false, kind: "item", expand: true }, children: [] });
+    const body = { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" };
+    // Tree, node markdown and the outline's copy of the text: far more than the text alone.
+    expect(Buffer.byteLength(JSON.stringify(body))).toBeGreaterThan(2 * MAP_LIMIT_BYTES);
+    const res = await s.request<DocRecord>("PUT", "/api/doc", body);
+    expect(res.status).toBe(200);
+    expect(res.body.conflict).toBe(false);
+    expect(onDisk(rel).startsWith(text.trimEnd())).toBe(true);
+    expect(onDisk(rel)).toMatch(/\n- Saved from the map\n$/);
+  }, SLOW_MS);
+
+  it("refuses a save larger than any map-sized document needs with 413 and says what to do", async () => {
+    const rel = "projects/inbox/huge.md";
+    seed(rel, "# H\n");
+    const res = await s.request<{ hint: string }>("PUT", "/api/doc", { path: rel, content: "x".repeat(DOC_SAVE_BODY_LIMIT + 1024), baseHash: "x", source: "editor" });
+    expect(res.status).toBe(413);
+    expect(res.body.hint).toMatch(/as text/);
+    expect(onDisk(rel)).toBe("# H\n");
+  }, SLOW_MS);
 });
 
 describe("note lint", () => {
