@@ -186,8 +186,9 @@ describe("PUT /api/doc", () => {
     expect(onDisk(rel)).toBe("- 09:00 · [inbox] first\n");
   });
 
-  it("applies a save that left before the answer to the same pane's previous save", async () => {
+  it("applies a save that left before the answer to the same view's previous save from that pane", async () => {
     const rel = "projects/inbox/overlap.md";
+    const viewId = "view-overlap-0001";
     seed(rel, "# O\n\n- target\n- other\n");
     const doc = (await load(rel)).body;
     const withChildren = (...mds: string[]) => {
@@ -195,20 +196,42 @@ describe("PUT /api/doc", () => {
       tree.children[0].children = mds.map((md) => ({ data: { text: "image", md, rich: true, kind: "item", expand: true }, children: [] }));
       return tree;
     };
-    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap", viewId });
     const first = await save(withChildren("![image](a.png)"));
     const second = await save(withChildren("![image](a.png)", "![image](b.png)"));
     expect([first.body.conflict, second.body.conflict]).toEqual([false, false]);
     expect(onDisk(rel)).toBe("# O\n\n- target\n  - ![image](a.png)\n  - ![image](b.png)\n- other\n");
 
     const text = (await load(rel)).body;
-    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor" });
+    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor", viewId });
     expect((await typed("x\n")).body.conflict).toBe(false);
     expect((await typed("xy\n")).body.conflict).toBe(false);
     expect(onDisk(rel)).toBe(`${text.content}xy\n`);
     // A map save based on a version the text editor has moved on from is a real conflict.
     const late = await save(withChildren("![image](c.png)"));
     expect(late.body.conflict).toBe(true);
+  });
+
+  it("keeps two views of one document from overwriting each other: the later save on the old base goes to a draft", async () => {
+    const rel = "projects/inbox/two-views.md";
+    seed(rel, "# W\n\n- a\n");
+    const base = (await load(rel)).body;
+    const put = (content: string, viewId?: string) =>
+      s.request<DocRecord>("PUT", "/api/doc", { path: rel, content, baseHash: base.hash, source: "editor", ...(viewId ? { viewId } : {}) });
+    const mine = "# W\n\n- a\n- from the window\n";
+    expect((await put(mine, "window-0000-0001")).body.conflict).toBe(false);
+
+    for (const [other, text] of [["browser-tab-0002", "# W\n\n- a\n- from a tab\n"], [undefined, "# W\n\n- a\n- from an older page\n"]]) {
+      const res = await put(text!, other);
+      expect(res.body).toMatchObject({ conflict: true, content: mine });
+      expect(onDisk(res.body.draftFile!)).toBe(text);
+      expect(onDisk(rel)).toBe(mine);
+    }
+
+    // The window's own next save, sent before the answer to its first, holds that change already.
+    const more = `${mine}- and more\n`;
+    expect((await put(more, "window-0000-0001")).body.conflict).toBe(false);
+    expect(onDisk(rel)).toBe(more);
   });
 
   it("treats a save of the text already on disk as no conflict", async () => {
