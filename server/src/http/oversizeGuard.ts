@@ -4,6 +4,8 @@
 import type { FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
 
+export const TOO_LARGE = "The request is too large for the local server.";
+
 /** Beyond this a body is not drained; the connection is simply refused with it unread. */
 const MAX_DRAIN = 64 * 1024 * 1024;
 
@@ -25,8 +27,6 @@ export async function oversizeGuard(req: FastifyRequest): Promise<void> {
 export function tooLargeHint(req: FastifyRequest): string {
   return req.routeOptions.config?.tooLargeHint ?? TOO_LARGE;
 }
-
-const TOO_LARGE = "The request is too large for the local server.";
 
 declare module "fastify" {
   interface FastifyContextConfig {
