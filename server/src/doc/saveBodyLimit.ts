@@ -1,7 +1,9 @@
 // How large a body PUT /api/doc takes. A save from the map carries the document three times
-// (each node's text and markdown, and the outline record's copy of the text), JSON escaping can
-// double each copy, and every node adds its fields and its place in the text. Documents past the
-// map's limit are saved as text only, so this covers every save the document page can send.
+// (each node's text and markdown, and the outline record's copy of the text), and every node adds
+// its fields and its place in the text. JSON escaping doubles a quote or a backslash and makes
+// six bytes of a control character, so one byte of text costs at most 18 bytes as copies; as part
+// of the smallest possible node it costs far more. The limit below covers a document at the map's
+// size limit made entirely of the smallest nodes; larger documents are saved as text only.
 import { MAP_LIMIT_BYTES } from "./documentRecord";
 
 /** One node's fields and its eight span numbers as JSON, at their longest. */
