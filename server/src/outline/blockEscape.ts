@@ -3,7 +3,8 @@
 // that markdown would read as the start of a block get a backslash escape ("\---", "1\. one");
 // reading the text undoes exactly that escape, so the node shows what was typed, and an author's
 // own "\- x" reads as the "- x" it shows. A node that is one whole fenced block (a diagram) is
-// meant as that block and stays as written.
+// meant as that block and stays as written. A heading's text that ends in hashes after a space
+// would lose them as the heading's closing sequence; the first of them is escaped the same way.
 
 const BLOCK_STARTS = [
   /^ {0,3}([-*_])(?:[ \t]*\1){2,}[ \t]*$/, // thematic break
@@ -76,4 +77,22 @@ export function escapeBlockSyntax(md: string): string {
 /** The text a node's prose stands for: the escapes that keep it from being structure removed. */
 export function unescapeBlockSyntax(md: string): string {
   return eachLine(md, unescapeLine);
+}
+
+/** Where a heading's trailing hashes (with any backslashes before them) begin after a space; -1 if none. */
+function tailAt(text: string): number {
+  return /(?<=^|[ \t])\\*#+(?=[ \t]*$)/.exec(text)?.index ?? -1;
+}
+
+export function escapeHeadingTail(text: string): string {
+  const at = tailAt(text);
+  if (at < 0 || (text[at] === "\\" && unescapeHeadingTail(text) === text)) return text;
+  return `${text.slice(0, at)}\\${text.slice(at)}`;
+}
+
+export function unescapeHeadingTail(text: string): string {
+  const at = tailAt(text);
+  if (at < 0 || text[at] !== "\\") return text;
+  const plain = text.slice(0, at) + text.slice(at + 1);
+  return escapeHeadingTail(plain) === text ? plain : text;
 }

@@ -167,4 +167,21 @@ describe("outline conversion properties", () => {
       { numRuns: 400 },
     );
   });
+
+  it("gives a heading edited to text that ends in hashes back as that text, all others unchanged", () => {
+    const headingText = fc.tuple(text, fc.constantFrom("", " #", " ##", " \\#", " \\\\#", "#", " # #")).map(([t, tail]) => t + tail);
+    fc.assert(
+      fc.property(documentText, headingText, fc.nat(), (source, typed, pick) => {
+        const { mindTree, outlineMeta } = markdownToOutline(source);
+        const tree = canonicalTree(mindTree);
+        const headings = preorder(tree).filter((n) => n.data.kind === "heading");
+        fc.pre(headings.length > 0);
+        const target = headings[pick % headings.length];
+        Object.assign(target, withMarkdown(target, typed));
+        const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
+        expect(preorder(again).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).map((n) => markdownOfNode(n.data)));
+      }),
+      { numRuns: 300 },
+    );
+  });
 });

@@ -172,6 +172,25 @@ describe("node text that markdown would read as block syntax", () => {
     expect(markdownOfNode(bodyOf(out, path))).toBe(text);
   });
 
+  it.each([
+    ["a heading edited to end in a hash", "# T\n\n## Old\n", [0], "Issue #", "# T\n\n## Issue \\#\n"],
+    ["a closed heading edited to a lone hash", "# T\n\n## Old ##\n", [0], "#", "# T\n\n## \\# ##\n"],
+    ["a heading that ends in an escaped-looking hash", "# T\n\n## Old\n", [0], "a \\#", "# T\n\n## a \\\\#\n"],
+    ["a heading with a hashtag", "# T\n\n## Old\n", [0], "C# and #tag", "# T\n\n## C# and #tag\n"],
+  ])("%s keeps that text", (_name, source, path, text, expected) => {
+    const out = editOutline(source, (root) => {
+      root.children[path[0]] = withMarkdown(root.children[path[0]], text);
+    });
+    expect(out).toBe(expected);
+    expect(markdownOfNode(bodyOf(out, path))).toBe(text);
+  });
+
+  it("writes a new heading that ends in a hash escaped", () => {
+    const out = editOutline("# T\n\n## A\n", (root) => root.children.push(newNode("Step #", "heading")));
+    expect(out).toBe("# T\n\n## A\n\n## Step \\#\n");
+    expect(markdownOfNode(bodyOf(out, [1]))).toBe("Step #");
+  });
+
   it("reads an escape an author wrote as the text it shows, and keeps the bytes when unchanged", () => {
     const source = "# T\n\n\\- not a list\n\n- 1\\. not a number\n";
     expect(markdownToOutline(source).mindTree.children.map((c) => markdownOfNode(c.data))).toEqual(["- not a list", "1. not a number"]);

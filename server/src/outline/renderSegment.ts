@@ -1,7 +1,7 @@
 // Text of one node when it did not come through unchanged: an edited node keeps its own lead and
 // trail; a new or moved node takes the style of its siblings.
 
-import { escapeBlockSyntax } from "./blockEscape";
+import { escapeBlockSyntax, escapeHeadingTail } from "./blockEscape";
 import { blankOut } from "./segmentOutline";
 import type { OutlineSegment } from "./types";
 
@@ -36,7 +36,7 @@ export function renderEdited(source: string, seg: OutlineSegment, md: string, eo
   const lead = source.slice(seg.start, seg.contentStart);
   let trail = source.slice(seg.contentEnd, seg.end);
   let body: string;
-  if (seg.kind === "heading" && !seg.setext) body = oneLine(md);
+  if (seg.kind === "heading" && !seg.setext) body = escapeHeadingTail(oneLine(md));
   else if (seg.kind === "heading") {
     body = renderLines(tidyMarkdown(md, true), "", eol);
     if (body.trim() === "") {
@@ -60,7 +60,7 @@ export function renderFreshItem(md: string, style: ItemStyle, eol: string): { te
 }
 
 export function renderFreshHeading(md: string, level: number, eol: string): string {
-  return "#".repeat(level) + " " + oneLine(md) + eol;
+  return "#".repeat(level) + " " + escapeHeadingTail(oneLine(md)) + eol;
 }
 
 export function renderFreshBlock(md: string, indent: string, prose: boolean, eol: string): string {

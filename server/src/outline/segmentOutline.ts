@@ -2,7 +2,7 @@
 // They come from parsing the text, or, on the way back, from the spans kept in `outlineMeta`,
 // so a mind-map save does not parse the base text again.
 
-import { unescapeBlockSyntax } from "./blockEscape";
+import { unescapeBlockSyntax, unescapeHeadingTail } from "./blockEscape";
 import { cutSpans, type SegmentSpan } from "./cutSpans";
 import type { OutlineSegment, SegmentKind } from "./types";
 
@@ -72,7 +72,7 @@ function completeSegments(source: string, title: string, spans: SegmentSpan[]): 
       contentStart: span.contentStart,
       contentEnd: span.contentEnd,
       end,
-      md: span.kind === "document" ? title : nodeMarkdown(span.kind, dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length)),
+      md: span.kind === "document" ? title : nodeMarkdown(span, dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length)),
       level: span.level,
       contIndent,
     };
@@ -96,9 +96,11 @@ function completeSegments(source: string, title: string, spans: SegmentSpan[]): 
   return segments;
 }
 
-/** Prose reads as the text it shows: escapes that only keep it from being structure are undone. */
-function nodeMarkdown(kind: SegmentKind, body: string): string {
-  return kind === "item" || kind === "paragraph" ? unescapeBlockSyntax(body) : body;
+/** A node reads as the text it shows: escapes that only keep it from being structure are undone. */
+function nodeMarkdown(span: SegmentSpan, body: string): string {
+  if (span.kind === "item" || span.kind === "paragraph") return unescapeBlockSyntax(body);
+  if (span.kind === "heading" && !span.setext) return unescapeHeadingTail(body);
+  return body;
 }
 
 export function lineStartOf(source: string, at: number): number {
