@@ -95,10 +95,10 @@ afterEach(() => {
 
 describe("text saves", () => {
   it.each([
-    ["plain typing", "# Plan\nmore", 300],
-    ["inside an unfinished diagram", "```mermaid\ngraph TD", 900],
-    ["after the diagram's closing fence", "```mermaid\ngraph TD\n```", 300],
-  ])("%s waits %i ms after the last keystroke", async (_name, text, delay) => {
+    ["plain typing", 300, "# Plan\nmore"],
+    ["inside an unfinished diagram", 900, "```mermaid\ngraph TD"],
+    ["after the diagram's closing fence", 300, "```mermaid\ngraph TD\n```"],
+  ])("%s waits %i ms after the last keystroke", async (_name, delay, text) => {
     const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved() });
     type(text.slice(0, -1));
     await elapse(delay - 10);
