@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { launchBrowser } from "./support/browser";
 import { repoRoot, webIndex } from "./support/paths";
@@ -45,9 +45,10 @@ async function newNote(title: string, ...points: string[]): Promise<CreatedNote>
   return JSON.parse(await sorvantaCli(server.vault, ...args)) as CreatedNote;
 }
 
-async function openDoc(docPath: string, noteId?: string): Promise<Page> {
+async function openDoc(docPath: string, noteId?: string, prepare?: (context: BrowserContext) => Promise<unknown>): Promise<Page> {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
   await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  await prepare?.(context);
   const page = await context.newPage();
   const query = new URLSearchParams({ doc: docPath, ...(noteId ? { note: noteId } : {}) });
   await page.goto(`${server.url}?${query}`);
@@ -288,6 +289,32 @@ describe("outside edits", () => {
     await until(async () => (await mdText(page)).includes("agent rewrote this"), "the disk version on screen");
     expect(vaultFile(note.relPath)).not.toContain("my unsaved words");
     await page.context().close();
+  }, FLOW_MS);
+});
+
+describe("two windows on one document", () => {
+  it("keeps the later window's save on the old version in a draft instead of overwriting the first", async () => {
+    const note = await newNote("Two windows", "shared point");
+    const first = await openDoc(note.relPath, note.id);
+    // The second window does not hear of the first one's save: both edit the same version.
+    const second = await openDoc(note.relPath, note.id, (context) => context.route("**/api/events", (route) => route.abort()));
+
+    // Each window's edit arrives as one change, so each sends exactly one save.
+    const base = await mdText(first);
+    await first.getByTestId("md-editor").fill(`${base}\n- from the first window`);
+    await until(() => vaultFile(note.relPath).includes("- from the first window"), "the first window's line on disk");
+
+    await second.getByTestId("md-editor").fill(`${base}\n- from the second window`);
+    const banner = second.locator(".sv-alert.sv-alert-warn");
+    await banner.waitFor({ timeout: 15_000 });
+    const draftPath = (await banner.locator("code").textContent()) ?? "";
+    expect(vaultFile(draftPath)).toContain("- from the second window");
+    await until(async () => (await mdText(second)).includes("- from the first window"), "the disk version in the second window");
+    const onDisk = vaultFile(note.relPath);
+    expect(onDisk).toContain("- from the first window");
+    expect(onDisk).not.toContain("- from the second window");
+    await first.context().close();
+    await second.context().close();
   }, FLOW_MS);
 });
 

@@ -23,6 +23,8 @@ vi.mock("./MindMapEditor", async () => {
   };
 });
 
+/** The id a view makes for itself when it opens and names in each of its saves. */
+const VIEW_ID = expect.stringMatching(/^[0-9a-f]{32}$/);
 const tree = (text: string): MindNode => ({ data: { text, md: text, rich: false, expand: true }, children: [] });
 const PATH = "projects/alpha/notes/plan.md";
 
@@ -93,10 +95,10 @@ afterEach(() => {
 
 describe("text saves", () => {
   it.each([
-    ["plain typing", "# Plan\nmore", 300],
-    ["inside an unfinished diagram", "```mermaid\ngraph TD", 900],
-    ["after the diagram's closing fence", "```mermaid\ngraph TD\n```", 300],
-  ])("%s waits %i ms after the last keystroke", async (_name, text, delay) => {
+    ["plain typing", 300, "# Plan\nmore"],
+    ["inside an unfinished diagram", 900, "```mermaid\ngraph TD"],
+    ["after the diagram's closing fence", 300, "```mermaid\ngraph TD\n```"],
+  ])("%s waits %i ms after the last keystroke", async (_name, delay, text) => {
     const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved() });
     type(text.slice(0, -1));
     await elapse(delay - 10);
@@ -105,7 +107,7 @@ describe("text saves", () => {
     expect(server.sent("PUT", "/api/doc")).toHaveLength(0);
     await elapse(1);
     expect(server.sent("PUT", "/api/doc").map((r) => r.body)).toEqual([
-      { path: PATH, content: text, baseHash: "h1", source: "editor" },
+      { path: PATH, content: text, baseHash: "h1", source: "editor", viewId: VIEW_ID },
     ]);
   });
 
@@ -164,7 +166,7 @@ describe("text saves", () => {
     fireEvent.click(screen.getByTestId("layout-mindmap"));
     await elapse(1000);
     expect(server.sent("PUT", "/api/doc").map((r) => r.body)).toEqual([
-      { path: PATH, content: "typed", layout: "mindMap", baseHash: "h1", source: "editor" },
+      { path: PATH, content: "typed", layout: "mindMap", baseHash: "h1", source: "editor", viewId: VIEW_ID },
     ]);
     expect(screen.getByTestId("layout-mindmap")).toHaveClass("active");
   });
@@ -180,7 +182,7 @@ describe("text saves", () => {
     view.rerender(<DocumentView {...props({ docPath: other })} />);
     await settle();
     expect(server.sent("PUT", "/api/doc").map((r) => r.body)).toEqual([
-      { path: PATH, content: "typed in plan", baseHash: "h1", source: "editor" },
+      { path: PATH, content: "typed in plan", baseHash: "h1", source: "editor", viewId: VIEW_ID },
     ]);
     expect(editor().value).toBe("other");
     late.release(saved({ conflict: true, content: "plan on disk", hash: "h7" }));
@@ -189,6 +191,30 @@ describe("text saves", () => {
     // The old document's answer touches nothing of the new one, and nothing is sent again.
     expect(editor().value).toBe("other");
     expect(server.sent("PUT", "/api/doc")).toHaveLength(1);
+  });
+});
+
+describe("the view's own id", () => {
+  it("names one id in every save of a view, and another view names another", async () => {
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved({ hash: "h1" }) });
+    type("typed");
+    await elapse(300);
+    act(() => canvas.props?.onTreeChange(tree("Mine")));
+    type("half typed");
+    server.routes["GET /api/doc"] = () => ok(record({ content: "agent text", hash: "h5" }));
+    view.rerender(<DocumentView {...props({ externalVersion: 1 })} />);
+    await settle();
+    const ids = server.sent("PUT", "/api/doc").map((r) => r.body?.viewId);
+    expect(ids).toEqual([VIEW_ID, VIEW_ID, VIEW_ID]);
+    expect(new Set(ids).size).toBe(1);
+
+    view.unmount();
+    const again = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved() });
+    type("from another window");
+    await elapse(300);
+    const [other] = again.sent("PUT", "/api/doc").map((r) => r.body?.viewId);
+    expect(other).toEqual(VIEW_ID);
+    expect(other).not.toBe(ids[0]);
   });
 });
 
@@ -215,7 +241,7 @@ describe("outside changes", () => {
     view.rerender(<DocumentView {...props({ externalVersion: 1 })} />);
     await settle();
     expect(server.sent("PUT", "/api/doc").map((r) => r.body)).toEqual([
-      { path: PATH, content: "half typed", baseHash: "h1", source: "editor" },
+      { path: PATH, content: "half typed", baseHash: "h1", source: "editor", viewId: VIEW_ID },
     ]);
     expect(editor().value).toBe("agent text");
     expect(screen.getByRole("alert")).toHaveTextContent(
@@ -280,7 +306,7 @@ describe("tree saves", () => {
     act(() => canvas.props?.onTreeChange(edited));
     await settle();
     expect(server.sent("PUT", "/api/doc").map((r) => r.body)).toEqual([
-      { path: PATH, mindTree: edited, outlineMeta: { base: "h1" }, baseHash: "h1", source: "mindmap" },
+      { path: PATH, mindTree: edited, outlineMeta: { base: "h1" }, baseHash: "h1", source: "mindmap", viewId: VIEW_ID },
     ]);
     expect(editor().value).toBe("# Plan\n- New point\n");
     expect(screen.getByTestId("fake-map")).not.toHaveTextContent("ignored");

@@ -16,12 +16,14 @@ export interface TextSave {
   content: string;
   layout?: string;
   baseHash: string;
+  /** The document view that saves (see newViewId). */
+  viewId: string;
 }
 
-export function putText({ path, content, layout, baseHash }: TextSave): Promise<SaveAnswer> {
+export function putText({ path, content, layout, baseHash, viewId }: TextSave): Promise<SaveAnswer> {
   const body = layout === undefined
-    ? { path, content, baseHash, source: "editor" }
-    : { path, content, layout, baseHash, source: "editor" };
+    ? { path, content, baseHash, source: "editor", viewId }
+    : { path, content, layout, baseHash, source: "editor", viewId };
   return apiRequest<SaveAnswer>("/api/doc", { method: "PUT", body: JSON.stringify(body) });
 }
 
@@ -30,10 +32,11 @@ export interface TreeSave {
   mindTree: MindNode;
   outlineMeta: unknown;
   baseHash: string;
+  viewId: string;
 }
 
-export function putTree({ path, mindTree, outlineMeta, baseHash }: TreeSave): Promise<SaveAnswer> {
-  const body = { path, mindTree, outlineMeta, baseHash, source: "mindmap" };
+export function putTree({ path, mindTree, outlineMeta, baseHash, viewId }: TreeSave): Promise<SaveAnswer> {
+  const body = { path, mindTree, outlineMeta, baseHash, source: "mindmap", viewId };
   return apiRequest<SaveAnswer>("/api/doc", { method: "PUT", body: JSON.stringify(body) });
 }
 

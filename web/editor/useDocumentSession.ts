@@ -5,6 +5,7 @@ import { fetchDocument, fetchNote, putText, putTree, putViewState } from "./docu
 import type { DocLint, DocumentRecord, LinkPreview, RelatedRecord, SaveAnswer } from "./documentRecords";
 import { failureMessage } from "./failureMessage";
 import type { MindNode, ViewState } from "./mindNode";
+import { newViewId } from "./newViewId";
 import { textSaveDelay } from "./textTriggers";
 
 export type SaveStatus = "saved" | "saving";
@@ -59,6 +60,9 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   const [saveStatus, setSaveStatus] = useState<SaveStatus>("saved");
   const [draftFile, setDraftFile] = useState<string | null>(null);
   const [shownPath, setShownPath] = useState<string | null>(null);
+  // Made once when the view opens and sent with each of its saves: the server lets this view's
+  // overlapping saves through, and keeps any other window's save on an old version in a draft.
+  const [viewId] = useState(newViewId);
 
   // Callbacks run long after the render that made them; they read these.
   const doc = useRef({ path: docPath, noteId, generation: 0 });
@@ -107,7 +111,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     const sentSeq = editSeq.current;
     setSaveStatus("saving");
     try {
-      const answer = await putText({ path, content: text, layout: withLayout, baseHash: hash.current });
+      const answer = await putText({ path, content: text, layout: withLayout, baseHash: hash.current, viewId });
       if (!isCurrent(generation)) {
         if (answer.conflict && answer.draftFile) {
           notify.current(answer.warnings?.[0] ?? "External update detected; draft preserved.");
@@ -152,7 +156,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
       if (!isCurrent(generation)) return;
       if (external && record.hash === hash.current) return;
       if (external && pending.current !== null && pending.current !== record.content) {
-        const answer = await putText({ path, content: pending.current, baseHash: hash.current });
+        const answer = await putText({ path, content: pending.current, baseHash: hash.current, viewId });
         if (!isCurrent(generation)) return;
         if (answer.conflict && answer.draftFile) {
           setDraftFile(answer.draftFile);
@@ -231,7 +235,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     const { path, generation } = doc.current;
     setSaveStatus("saving");
     try {
-      const answer = await putTree({ path, mindTree: next, outlineMeta: outlineMeta.current, baseHash: hash.current });
+      const answer = await putTree({ path, mindTree: next, outlineMeta: outlineMeta.current, baseHash: hash.current, viewId });
       if (!isCurrent(generation)) return;
       setContent(answer.content ?? contentRef.current);
       if (answer.hash !== undefined) hash.current = answer.hash;

@@ -290,6 +290,17 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
     }
   };
 
+  // What the main area shows, beyond the page: a page that failed on one document, project or
+  // note is drawn again for the next one, without remounting a page that did not fail.
+  const shownOnPage =
+    page === "doc"
+      ? `doc\u0000${docPath}\u0000${noteId ?? ""}`
+      : page === "project"
+        ? `project\u0000${currentProject}`
+        : page === "insights"
+          ? `insights\u0000${focusNoteId ?? ""}`
+          : page;
+
   return (
     <div className="sv-shell">
       <TopBar
@@ -324,7 +335,9 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
           onCreateProject={startCreateProject}
         />
         <main className="sv-main">
-          <PageErrorBoundary key={page}>{renderPage()}</PageErrorBoundary>
+          <PageErrorBoundary key={page} shown={shownOnPage}>
+            {renderPage()}
+          </PageErrorBoundary>
         </main>
       </div>
       {newNoteOpen && (

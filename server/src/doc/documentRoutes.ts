@@ -8,6 +8,7 @@ import { documentRecord } from "./documentRecord";
 import { suggestNotes } from "./noteSuggestions";
 import { saveDocument, type SaveBody } from "./saveDocument";
 import { OwnSaveLog } from "./ownSaves";
+import { DOC_SAVE_BODY_LIMIT, DOC_SAVE_TOO_LARGE } from "./saveBodyLimit";
 import { cleanFolds, updateView } from "./viewStateStore";
 
 /** A document path from the request, confined to the vault and required to be markdown. */
@@ -34,10 +35,14 @@ export function documentRoutes(app: FastifyInstance, ctx: ServerContext): void {
     return documentRecord(ctx, rel, file.content, file.hash);
   });
 
-  app.put<{ Body: SaveBody & { path?: unknown } }>("/api/doc", async (req) => {
-    const body = req.body ?? {};
-    return saveDocument(ctx, documentPath(ctx, body.path), body, ownSaves);
-  });
+  app.put<{ Body: SaveBody & { path?: unknown } }>(
+    "/api/doc",
+    { bodyLimit: DOC_SAVE_BODY_LIMIT, config: { tooLargeHint: DOC_SAVE_TOO_LARGE } },
+    async (req) => {
+      const body = req.body ?? {};
+      return saveDocument(ctx, documentPath(ctx, body.path), body, ownSaves);
+    },
+  );
 
   app.put<{ Body: { path?: unknown; viewState?: { folds?: unknown } } }>("/api/doc/view-state", async (req) => {
     const rel = documentPath(ctx, req.body?.path);

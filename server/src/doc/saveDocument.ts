@@ -9,7 +9,7 @@ import { documentPolicy } from "./documentPolicy";
 import { documentRecord, type DocumentRecord } from "./documentRecord";
 import { writeDraft } from "./draftFile";
 import { readMindTree, readOutlineMeta } from "./readMindTree";
-import { OwnSaveLog, saveSource } from "./ownSaves";
+import { OwnSaveLog, saveOrigin } from "./ownSaves";
 import { updateView } from "./viewStateStore";
 
 export interface SaveBody {
@@ -19,6 +19,8 @@ export interface SaveBody {
   baseHash?: unknown;
   layout?: unknown;
   source?: unknown;
+  /** The document view (window or tab) that sent the save. */
+  viewId?: unknown;
 }
 
 export interface SaveAnswer extends DocumentRecord {
@@ -59,18 +61,18 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
     if (!current) throw notFound("unknown document", `There is no document at ${rel}; it may have been moved or deleted.`);
     if (text === current.content) return { conflict: false };
     const stale = current.hash !== baseHash || (treeBase !== null && treeBase !== current.hash);
-    const source = saveSource(body.source);
+    const origin = saveOrigin(body.source, body.viewId);
     let toWrite = text;
     if (stale) {
       const base = treeBase ?? baseHash;
-      const superseded = source !== null && base === baseHash && ownSaves.leadsTo(rel, base, current.hash, source);
+      const superseded = origin !== null && base === baseHash && ownSaves.leadsTo(rel, base, current.hash, origin);
       if (!superseded) return { conflict: true, draftFile: await writeDraft(ctx, rel, text) };
       // The map holds the earlier saves' nodes already: lay it over the version on disk.
       if (tree && meta) toWrite = outlineToMarkdown(tree, markdownToOutline(current.content, { title: meta.title }).outlineMeta);
     }
     if (toWrite === current.content) return { conflict: false };
     const written = await ctx.writeFileAtomic(rel, toWrite);
-    if (source) ownSaves.record(rel, current.hash, written, source);
+    if (origin) ownSaves.record(rel, current.hash, written, origin);
     return { conflict: false };
   });
 

@@ -1,12 +1,13 @@
 // Every failure answers JSON {error, hint}: `hint` is what the UI shows the person.
 import type { FastifyError, FastifyReply, FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
+import { TOO_LARGE, tooLargeHint } from "./oversizeGuard";
 
 export function errorBody(err: unknown): { status: number; body: { error: string; hint: string } } {
   if (err instanceof ApiError) return { status: err.status, body: { error: err.error, hint: err.hint } };
   const fe = err as FastifyError;
   const status = typeof fe?.statusCode === "number" ? fe.statusCode : 500;
-  if (status === 413) return { status, body: { error: "body too large", hint: "The request is too large for the local server." } };
+  if (status === 413) return { status, body: { error: "body too large", hint: TOO_LARGE } };
   if (status === 415) return { status: 403, body: { error: "content type refused", hint: "Send requests as JSON (Content-Type: application/json)." } };
   if (fe?.validation) return { status: 400, body: { error: "invalid request", hint: fe.message } };
   if (status >= 400 && status < 500) return { status, body: { error: "bad request", hint: fe.message || "The request could not be read." } };
@@ -16,6 +17,8 @@ export function errorBody(err: unknown): { status: number; body: { error: string
 export function errorHandler(log: (m: string) => void) {
   return (err: FastifyError, req: FastifyRequest, reply: FastifyReply) => {
     const { status, body } = errorBody(err);
+    // A body that came without its length is measured by the parser; the route's advice holds too.
+    if (status === 413 && !(err instanceof ApiError)) body.hint = tooLargeHint(req);
     if (status >= 500) log(`${req.method} ${req.url.split("?")[0]} failed: ${err.stack ?? err.message}`);
     void reply.code(status).header("content-type", "application/json; charset=utf-8").send(body);
   };

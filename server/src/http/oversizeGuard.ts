@@ -4,6 +4,8 @@
 import type { FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
 
+export const TOO_LARGE = "The request is too large for the local server.";
+
 /** Beyond this a body is not drained; the connection is simply refused with it unread. */
 const MAX_DRAIN = 64 * 1024 * 1024;
 
@@ -18,5 +20,17 @@ export async function oversizeGuard(req: FastifyRequest): Promise<void> {
       req.raw.resume();
     });
   }
-  throw new ApiError(413, "body too large", "The request is too large for the local server.");
+  throw new ApiError(413, "body too large", tooLargeHint(req));
+}
+
+/** What to tell a person whose request was too large: the route's own advice, if it has some. */
+export function tooLargeHint(req: FastifyRequest): string {
+  return req.routeOptions.config?.tooLargeHint ?? TOO_LARGE;
+}
+
+declare module "fastify" {
+  interface FastifyContextConfig {
+    /** Said instead of the general "too large" hint when a body is over the route's limit. */
+    tooLargeHint?: string;
+  }
 }

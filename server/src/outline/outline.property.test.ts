@@ -10,6 +10,15 @@ import type { MindNode } from "./types";
 const word = fc.constantFrom("alpha", "beta", "gamma", "delta", "要点", "细节", "**bold**", "`code`", "$x$", "[[20251213-a1b2c3]]", "1.5");
 const text = fc.array(word, { minLength: 1, maxLength: 4 }).map((w) => w.join(" "));
 
+/** Lines a person may type into a node that markdown would otherwise read as structure. */
+const blockLine = fc.constantFrom(
+  "---", "***", "___", "- - -", "* * *", "1. one", "1) one", "2024. year", "- x", "+ x", "* x", "-", "+",
+  "# x", "###", "> x", ">", "```", "```js", "~~~", "=", "===", "--", "<!-- x", "\\- x", "\\---", "1\\. x", "\\", "| a | b |",
+);
+const blockText = fc
+  .array(fc.oneof(blockLine, text, fc.tuple(blockLine, text).map(([b, t]) => `${b} ${t}`)), { minLength: 1, maxLength: 3 })
+  .map((lines) => lines.join("\n"));
+
 interface Item { text: string; children: Item[] }
 const item: fc.Memo<Item> = fc.memo((depth) =>
   fc.record({ text, children: depth > 1 ? fc.array(item(depth - 1), { maxLength: 3 }) : fc.constant([]) }),
@@ -123,6 +132,54 @@ describe("outline conversion properties", () => {
         const after = preorder(again).slice(1).map((n) => markdownOfNode(n.data));
         expect(after).toContain("zznew");
         expect(after.filter((md) => md !== "zznew")).toEqual(before);
+      }),
+      { numRuns: 300 },
+    );
+  });
+
+  it("gives a new node whose text is block markdown back as that text, all others unchanged", () => {
+    fc.assert(
+      fc.property(documentText, blockText, fc.nat(), fc.nat(), (source, typed, pickParent, pickPlace) => {
+        const { mindTree, outlineMeta } = markdownToOutline(source);
+        const tree = canonicalTree(mindTree);
+        const parents = preorder(tree).filter((n) => n.data.kind === "document" || n.data.kind === "heading" || n.data.kind === "item");
+        const parent = parents[pickParent % parents.length];
+        parent.children.splice(pickPlace % (parent.children.length + 1), 0, newNode(typed));
+        const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
+        expect(preorder(again).slice(1).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).slice(1).map((n) => markdownOfNode(n.data)));
+      }),
+      { numRuns: 400 },
+    );
+  });
+
+  it("gives an item or paragraph edited to block markdown back as that text, all others unchanged", () => {
+    fc.assert(
+      fc.property(documentText, blockText, fc.nat(), (source, typed, pick) => {
+        const { mindTree, outlineMeta } = markdownToOutline(source);
+        const tree = canonicalTree(mindTree);
+        const candidates = preorder(tree).filter((n) => n.data.kind === "item" || n.data.kind === "paragraph");
+        fc.pre(candidates.length > 0);
+        const target = candidates[pick % candidates.length];
+        Object.assign(target, withMarkdown(target, typed));
+        const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
+        expect(preorder(again).slice(1).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).slice(1).map((n) => markdownOfNode(n.data)));
+      }),
+      { numRuns: 400 },
+    );
+  });
+
+  it("gives a heading edited to text that ends in hashes back as that text, all others unchanged", () => {
+    const headingText = fc.tuple(text, fc.constantFrom("", " #", " ##", " \\#", " \\\\#", "#", " # #")).map(([t, tail]) => t + tail);
+    fc.assert(
+      fc.property(documentText, headingText, fc.nat(), (source, typed, pick) => {
+        const { mindTree, outlineMeta } = markdownToOutline(source);
+        const tree = canonicalTree(mindTree);
+        const headings = preorder(tree).filter((n) => n.data.kind === "heading");
+        fc.pre(headings.length > 0);
+        const target = headings[pick % headings.length];
+        Object.assign(target, withMarkdown(target, typed));
+        const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
+        expect(preorder(again).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).map((n) => markdownOfNode(n.data)));
       }),
       { numRuns: 300 },
     );

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { markdownToOutline } from "./markdownToOutline";
 import { outlineToMarkdown } from "./outlineToMarkdown";
 import { clearSegmentCache } from "./segmentOutline";
+import { markdownOfNode } from "./nodeText";
 import { canonicalTree, newNode, withMarkdown } from "./testing/canonicalTree";
 import { editOutline, nodeAt } from "./testing/editOutline";
 
@@ -110,6 +111,90 @@ describe("new nodes take the style of their siblings", () => {
   it("inserts between two items without touching them", () => {
     const out = editOutline("- a\n- b\n", (root) => root.children.splice(1, 0, newNode("mid")));
     expect(out).toBe("- a\n- mid\n- b\n");
+  });
+});
+
+describe("node text that markdown would read as block syntax", () => {
+  const bodyOf = (out: string, path: number[]) => nodeAt(markdownToOutline(out).mindTree, path).data;
+
+  it.each([
+    ["a rule of hyphens", "---", "- \\---"],
+    ["a rule of stars", "***", "- \\***"],
+    ["a rule of underscores", "___", "- \\___"],
+    ["a spaced rule", "- - -", "- \\- - -"],
+    ["an ordered-list marker", "1. one", "- 1\\. one"],
+    ["an ordered-list marker with a parenthesis", "1) one", "- 1\\) one"],
+    ["a year that reads as a number", "2024. A good year", "- 2024\\. A good year"],
+    ["a bullet", "- x", "- \\- x"],
+    ["a plus bullet", "+ x", "- \\+ x"],
+    ["a star bullet", "* x", "- \\* x"],
+    ["a lone dash", "-", "- \\-"],
+    ["a heading", "# x", "- \\# x"],
+    ["a quote", "> x", "- \\> x"],
+    ["a backtick fence", "```", "- \\```"],
+    ["a tilde fence with a language", "~~~js", "- \\~~~js"],
+    ["an unclosed HTML comment", "<!-- later", "- \\<!-- later"],
+    ["a setext underline on a second line", "Title\n===", "- Title\n  \\==="],
+    ["a bullet on a second line", "a\n- b", "- a\n  \\- b"],
+    ["text that looks escaped already", "\\---", "- \\\\---"],
+    ["an escaped-looking number", "1\\. one", "- 1\\\\. one"],
+  ])("a new node with %s is written escaped and read back as the same text", (_name, text, line) => {
+    const out = editOutline("# T\n\n- a\n", (root) => root.children.push(newNode(text)));
+    expect(out).toBe(`# T\n\n- a\n${line}\n`);
+    expect(markdownOfNode(bodyOf(out, [1]))).toBe(text);
+    expect(markdownToOutline(out).mindTree.children).toHaveLength(2);
+  });
+
+  it.each([
+    ["hashtags, dates and words", ["#tag", "1.5 times", "--flag", "->", "2024-01-01", "+1", "*bold*"]],
+    ["a whole diagram", ["```mermaid\ngraph TD\n  A-->B\n```"]],
+    ["an HTML comment closed on its line", ["<!-- note -->"]],
+  ])("leaves %s as written", (_name, texts) => {
+    for (const text of texts) {
+      const out = editOutline("- a\n", (root) => root.children.push(newNode(text)));
+      expect(out.split("\n").slice(1).join("\n")).toBe(`- ${text.replace(/\n/g, "\n  ")}\n`);
+      expect(markdownOfNode(bodyOf(out, [1]))).toBe(text);
+    }
+  });
+
+  it.each([
+    ["an item edited to a rule", "# T\n\n- a\n- b\n", [1], "---", "# T\n\n- a\n- \\---\n"],
+    ["an item edited to a numbered point", "- a\n- b\n", [0], "1. one", "- 1\\. one\n- b\n"],
+    ["a paragraph edited to a bullet", "# T\n\nprose\n", [0], "- x", "# T\n\n\\- x\n"],
+    ["a paragraph edited to a heading", "# T\n\nprose\n\nmore\n", [0], "## x", "# T\n\n\\## x\n\nmore\n"],
+  ])("%s keeps that text", (_name, source, path, text, expected) => {
+    const out = editOutline(source, (root) => {
+      const parent = nodeAt(root, path.slice(0, -1));
+      const i = path[path.length - 1];
+      parent.children[i] = withMarkdown(parent.children[i], text);
+    });
+    expect(out).toBe(expected);
+    expect(markdownOfNode(bodyOf(out, path))).toBe(text);
+  });
+
+  it.each([
+    ["a heading edited to end in a hash", "# T\n\n## Old\n", [0], "Issue #", "# T\n\n## Issue \\#\n"],
+    ["a closed heading edited to a lone hash", "# T\n\n## Old ##\n", [0], "#", "# T\n\n## \\# ##\n"],
+    ["a heading that ends in an escaped-looking hash", "# T\n\n## Old\n", [0], "a \\#", "# T\n\n## a \\\\#\n"],
+    ["a heading with a hashtag", "# T\n\n## Old\n", [0], "C# and #tag", "# T\n\n## C# and #tag\n"],
+  ])("%s keeps that text", (_name, source, path, text, expected) => {
+    const out = editOutline(source, (root) => {
+      root.children[path[0]] = withMarkdown(root.children[path[0]], text);
+    });
+    expect(out).toBe(expected);
+    expect(markdownOfNode(bodyOf(out, path))).toBe(text);
+  });
+
+  it("writes a new heading that ends in a hash escaped", () => {
+    const out = editOutline("# T\n\n## A\n", (root) => root.children.push(newNode("Step #", "heading")));
+    expect(out).toBe("# T\n\n## A\n\n## Step \\#\n");
+    expect(markdownOfNode(bodyOf(out, [1]))).toBe("Step #");
+  });
+
+  it("reads an escape an author wrote as the text it shows, and keeps the bytes when unchanged", () => {
+    const source = "# T\n\n\\- not a list\n\n- 1\\. not a number\n";
+    expect(markdownToOutline(source).mindTree.children.map((c) => markdownOfNode(c.data))).toEqual(["- not a list", "1. not a number"]);
+    expect(roundTrip(source)).toBe(source);
   });
 });
 

@@ -1,6 +1,7 @@
 // Text of one node when it did not come through unchanged: an edited node keeps its own lead and
 // trail; a new or moved node takes the style of its siblings.
 
+import { escapeBlockSyntax, escapeHeadingTail } from "./blockEscape";
 import { blankOut } from "./segmentOutline";
 import type { OutlineSegment } from "./types";
 
@@ -35,7 +36,7 @@ export function renderEdited(source: string, seg: OutlineSegment, md: string, eo
   const lead = source.slice(seg.start, seg.contentStart);
   let trail = source.slice(seg.contentEnd, seg.end);
   let body: string;
-  if (seg.kind === "heading" && !seg.setext) body = oneLine(md);
+  if (seg.kind === "heading" && !seg.setext) body = escapeHeadingTail(oneLine(md));
   else if (seg.kind === "heading") {
     body = renderLines(tidyMarkdown(md, true), "", eol);
     if (body.trim() === "") {
@@ -45,7 +46,8 @@ export function renderEdited(source: string, seg: OutlineSegment, md: string, eo
     }
   } else {
     const prose = seg.kind === "item" || seg.kind === "paragraph";
-    body = renderLines(tidyMarkdown(md, prose), seg.contIndent, eol);
+    const tidy = tidyMarkdown(md, prose);
+    body = renderLines(prose ? escapeBlockSyntax(tidy) : tidy, seg.contIndent, eol);
   }
   const needsSpace = body !== "" && (seg.kind === "item" || seg.kind === "heading") && /[^\s]$/.test(lead);
   return lead + (needsSpace ? " " : "") + body + trail;
@@ -54,15 +56,16 @@ export function renderEdited(source: string, seg: OutlineSegment, md: string, eo
 export function renderFreshItem(md: string, style: ItemStyle, eol: string): { text: string; childIndent: string } {
   const lead = style.indent + style.marker + style.gap;
   const childIndent = blankOut(lead);
-  return { text: lead + renderLines(tidyMarkdown(md, true), childIndent, eol) + eol, childIndent };
+  return { text: lead + renderLines(escapeBlockSyntax(tidyMarkdown(md, true)), childIndent, eol) + eol, childIndent };
 }
 
 export function renderFreshHeading(md: string, level: number, eol: string): string {
-  return "#".repeat(level) + " " + oneLine(md) + eol;
+  return "#".repeat(level) + " " + escapeHeadingTail(oneLine(md)) + eol;
 }
 
 export function renderFreshBlock(md: string, indent: string, prose: boolean, eol: string): string {
-  const body = tidyMarkdown(md, prose);
-  if (body.trim() === "") return "";
+  const tidy = tidyMarkdown(md, prose);
+  if (tidy.trim() === "") return "";
+  const body = prose ? escapeBlockSyntax(tidy) : tidy;
   return indent + renderLines(body, indent, eol) + eol;
 }

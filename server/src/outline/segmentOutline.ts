@@ -2,6 +2,7 @@
 // They come from parsing the text, or, on the way back, from the spans kept in `outlineMeta`,
 // so a mind-map save does not parse the base text again.
 
+import { unescapeBlockSyntax, unescapeHeadingTail } from "./blockEscape";
 import { cutSpans, type SegmentSpan } from "./cutSpans";
 import type { OutlineSegment, SegmentKind } from "./types";
 
@@ -71,7 +72,7 @@ function completeSegments(source: string, title: string, spans: SegmentSpan[]): 
       contentStart: span.contentStart,
       contentEnd: span.contentEnd,
       end,
-      md: span.kind === "document" ? title : dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length),
+      md: span.kind === "document" ? title : nodeMarkdown(span, dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length)),
       level: span.level,
       contIndent,
     };
@@ -93,6 +94,13 @@ function completeSegments(source: string, title: string, spans: SegmentSpan[]): 
   });
   for (const seg of segments) if (seg.parent >= 0) segments[seg.parent].children.push(seg.index);
   return segments;
+}
+
+/** A node reads as the text it shows: escapes that only keep it from being structure are undone. */
+function nodeMarkdown(span: SegmentSpan, body: string): string {
+  if (span.kind === "item" || span.kind === "paragraph") return unescapeBlockSyntax(body);
+  if (span.kind === "heading" && !span.setext) return unescapeHeadingTail(body);
+  return body;
 }
 
 export function lineStartOf(source: string, at: number): number {

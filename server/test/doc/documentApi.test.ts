@@ -1,9 +1,12 @@
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startServer, type RunningServer } from "../helpers/startServer";
 import { removeTempDirs } from "../helpers/tempDirs";
+import { MAP_LIMIT_BYTES } from "../../src/doc/documentRecord";
+import { DOC_SAVE_BODY_LIMIT } from "../../src/doc/saveBodyLimit";
 
 interface MindNode { data: Record<string, unknown> & { text?: string; md?: string }; children: MindNode[] }
 interface DocRecord {
@@ -183,8 +186,9 @@ describe("PUT /api/doc", () => {
     expect(onDisk(rel)).toBe("- 09:00 · [inbox] first\n");
   });
 
-  it("applies a save that left before the answer to the same pane's previous save", async () => {
+  it("applies a save that left before the answer to the same view's previous save from that pane", async () => {
     const rel = "projects/inbox/overlap.md";
+    const viewId = "view-overlap-0001";
     seed(rel, "# O\n\n- target\n- other\n");
     const doc = (await load(rel)).body;
     const withChildren = (...mds: string[]) => {
@@ -192,20 +196,42 @@ describe("PUT /api/doc", () => {
       tree.children[0].children = mds.map((md) => ({ data: { text: "image", md, rich: true, kind: "item", expand: true }, children: [] }));
       return tree;
     };
-    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap", viewId });
     const first = await save(withChildren("![image](a.png)"));
     const second = await save(withChildren("![image](a.png)", "![image](b.png)"));
     expect([first.body.conflict, second.body.conflict]).toEqual([false, false]);
     expect(onDisk(rel)).toBe("# O\n\n- target\n  - ![image](a.png)\n  - ![image](b.png)\n- other\n");
 
     const text = (await load(rel)).body;
-    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor" });
+    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor", viewId });
     expect((await typed("x\n")).body.conflict).toBe(false);
     expect((await typed("xy\n")).body.conflict).toBe(false);
     expect(onDisk(rel)).toBe(`${text.content}xy\n`);
     // A map save based on a version the text editor has moved on from is a real conflict.
     const late = await save(withChildren("![image](c.png)"));
     expect(late.body.conflict).toBe(true);
+  });
+
+  it("keeps two views of one document from overwriting each other: the later save on the old base goes to a draft", async () => {
+    const rel = "projects/inbox/two-views.md";
+    seed(rel, "# W\n\n- a\n");
+    const base = (await load(rel)).body;
+    const put = (content: string, viewId?: string) =>
+      s.request<DocRecord>("PUT", "/api/doc", { path: rel, content, baseHash: base.hash, source: "editor", ...(viewId ? { viewId } : {}) });
+    const mine = "# W\n\n- a\n- from the window\n";
+    expect((await put(mine, "window-0000-0001")).body.conflict).toBe(false);
+
+    for (const [other, text] of [["browser-tab-0002", "# W\n\n- a\n- from a tab\n"], [undefined, "# W\n\n- a\n- from an older page\n"]]) {
+      const res = await put(text!, other);
+      expect(res.body).toMatchObject({ conflict: true, content: mine });
+      expect(onDisk(res.body.draftFile!)).toBe(text);
+      expect(onDisk(rel)).toBe(mine);
+    }
+
+    // The window's own next save, sent before the answer to its first, holds that change already.
+    const more = `${mine}- and more\n`;
+    expect((await put(more, "window-0000-0001")).body.conflict).toBe(false);
+    expect(onDisk(rel)).toBe(more);
   });
 
   it("treats a save of the text already on disk as no conflict", async () => {
@@ -246,6 +272,55 @@ describe("PUT /api/doc", () => {
     expect(onDisk(rel)).toBe("# V\n\n- a\n  - b\n");
     expect((await s.request("PUT", "/api/doc/view-state", { path: rel, viewState: "no" })).status).toBe(400);
   });
+});
+
+/** Real API documentation (the server framework's own pages), its first lines up to `bytes`. */
+function realMarkdown(bytes: number): string {
+  const dir = fileURLToPath(new URL("../../../node_modules/fastify/docs", import.meta.url));
+  const names = readdirSync(dir, { recursive: true, encoding: "utf8" }).filter((n) => n.endsWith(".md")).sort();
+  let text = "";
+  let size = 0;
+  for (const name of names) {
+    for (const line of readFileSync(join(dir, name), "utf8").split(/(?<=\n)/)) {
+      size += Buffer.byteLength(line);
+      if (size > bytes) return text;
+      text += line;
+    }
+  }
+  return text;
+}
+
+describe("map saves of large documents", () => {
+  // Parsing half a megabyte of markdown takes seconds on a loaded machine, twice per save.
+  const SLOW_MS = 240_000;
+
+  it("saves a map edit of a real document at the map's size limit", async () => {
+    const rel = "projects/inbox/reference.md";
+    const text = realMarkdown(MAP_LIMIT_BYTES);
+    expect(Buffer.byteLength(text)).toBeGreaterThan(MAP_LIMIT_BYTES - 1024);
+    seed(rel, text);
+    const doc = (await load(rel)).body;
+    expect(doc.mindTree).not.toBeNull();
+    const tree = structuredClone(doc.mindTree!);
+    tree.children.push({ data: { text: "Saved from the map", md: "Saved from the map", rich: false, kind: "item", expand: true }, children: [] });
+    const body = { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" };
+    // Tree, node markdown and the outline's copy of the text: far more than the text alone.
+    expect(Buffer.byteLength(JSON.stringify(body))).toBeGreaterThan(2 * MAP_LIMIT_BYTES);
+    const res = await s.request<DocRecord>("PUT", "/api/doc", body);
+    expect(res.status).toBe(200);
+    expect(res.body.conflict).toBe(false);
+    expect(onDisk(rel).startsWith(text.trimEnd())).toBe(true);
+    expect(onDisk(rel)).toMatch(/\n- Saved from the map\n$/);
+  }, SLOW_MS);
+
+  it("refuses a save larger than any map-sized document needs with 413 and says what to do", async () => {
+    const rel = "projects/inbox/huge.md";
+    seed(rel, "# H\n");
+    const res = await s.request<{ hint: string }>("PUT", "/api/doc", { path: rel, content: "x".repeat(DOC_SAVE_BODY_LIMIT + 1024), baseHash: "x", source: "editor" });
+    expect(res.status).toBe(413);
+    expect(res.body.hint).toMatch(/as text/);
+    expect(onDisk(rel)).toBe("# H\n");
+  }, SLOW_MS);
 });
 
 describe("note lint", () => {
