@@ -195,6 +195,22 @@ describe("building the editor", () => {
     expect(props.onTreeChange).toHaveBeenCalledTimes(1);
   });
 
+  it("reports edits again after an equal tree arrives inside the 50 ms window of an outside tree", async () => {
+    const { props, rerender } = setup();
+    const map = await built();
+    await elapse(80);
+    rerender({ mindTree: node({ text: "Root" }, [node({ text: "Server" })]) });
+    await elapse(20);
+    // The same tree once more (a new object, as a reload gives): nothing to replace.
+    rerender({ mindTree: node({ text: "Root", expand: true }, [node({ text: "Server", uid: "s" })]) });
+    expect(map.setDataCalls).toHaveLength(1);
+    await elapse(50);
+    map.emit("data_change", edited("after"));
+    expect(props.onTreeChange).toHaveBeenCalledTimes(1);
+    map.emit("expand_btn_click");
+    expect(props.onViewStateChange).toHaveBeenCalledTimes(2);
+  });
+
   it("follows layout and read-only changes and builds anew for another document", async () => {
     const { rerender } = setup();
     const first = await built();

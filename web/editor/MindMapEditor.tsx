@@ -56,6 +56,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
   const canvasRef = useRef<HTMLDivElement>(null);
   const editorRef = useRef<MindMapInstance | null>(null);
   const suppressed = useRef(true);
+  // The window after a tree from outside; kept across renders, so an equal tree arriving inside
+  // the window leaves it running instead of cancelling it with the flag still set.
+  const outsideQuiet = useRef<ReturnType<typeof setTimeout> | null>(null);
   const lastTree = useRef("");
   // The editor's callbacks live as long as the editor; they read the props of now.
   const latest = useRef(props);
@@ -175,6 +178,8 @@ export function MindMapEditor(props: MindMapEditorProps) {
     return () => {
       disposed = true;
       timers.forEach(clearTimeout);
+      if (outsideQuiet.current !== null) clearTimeout(outsideQuiet.current);
+      outsideQuiet.current = null;
       if (rerenderTimer !== null) clearTimeout(rerenderTimer);
       observer?.disconnect();
       el.removeEventListener("dragover", onDragOver);
@@ -195,10 +200,11 @@ export function MindMapEditor(props: MindMapEditorProps) {
     lastTree.current = json;
     suppressed.current = true;
     ignoreFailure(() => editor.setData(deepCopy(mindTree)));
-    const timer = setTimeout(() => {
+    if (outsideQuiet.current !== null) clearTimeout(outsideQuiet.current);
+    outsideQuiet.current = setTimeout(() => {
+      outsideQuiet.current = null;
       suppressed.current = false;
     }, OUTSIDE_TREE_QUIET_MS);
-    return () => clearTimeout(timer);
   }, [mindTree]);
 
   useEffect(() => {
