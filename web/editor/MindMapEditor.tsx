@@ -1,5 +1,7 @@
 // The document as a mind map: the library's canvas, configured and extended for our notes.
 import { useEffect, useRef, useState, type Ref } from "react";
+import { prepareOpening } from "./bigMapOpening";
+import { fitMap } from "./fitMap";
 import { insertImageNodes, type ImageInsertContext } from "./insertImageNodes";
 import { loadKatex } from "./katexLoader";
 import { makeNodeData } from "./markdownText";
@@ -86,6 +88,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
     const timers: ReturnType<typeof setTimeout>[] = [];
     let observer: ResizeObserver | null = null;
     suppressed.current = true;
+    // Busy while the library draws: assistive technology, tests and the benchmark wait on it.
+    const setBusy = (busy: boolean) => el.setAttribute("aria-busy", String(busy));
+    setBusy(true);
 
     const hooks: NodeContentHooks = {
       docPath: () => latest.current.docPath,
@@ -126,6 +131,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
     Promise.all([loadMindMapLibrary(), loadKatex()]).then(([MindMap]) => {
       if (disposed) return;
       const initial = deepCopy(latest.current.mindTree);
+      // A big document opens with deep levels folded (saved as the view state, like the user's
+      // own folds); one that shows too many nodes even so draws only what is in view.
+      const opening = prepareOpening(initial);
       lastTree.current = canonicalJson(initial);
       editor = new MindMap({
         el,
@@ -133,6 +141,7 @@ export function MindMapEditor(props: MindMapEditorProps) {
         layout: latest.current.layout,
         readonly: latest.current.readonly,
         ...MIND_MAP_SETTINGS,
+        ...(opening.drawOnlyInView ? { openPerformance: true, fit: false } : {}),
         customCreateNodeContent: (node: MapNode) => createNodeContent(node, hooks),
         handleNodePasteImg: (img: Blob) => {
           if (editor) void insertImageNodes(imageContext, firstSelectedOrRoot(editor), [img]);
@@ -144,10 +153,25 @@ export function MindMapEditor(props: MindMapEditorProps) {
         },
       });
       editorRef.current = editor;
+      if (opening.madeFolds) latest.current.onViewStateChange({ folds: collectFolds(initial) });
+      // The opening fit needs the first drawing's layout: on a busy machine it may end later.
+      let firstDrawn = false;
+      let fitWhenDrawn = false;
+      const openingFit = () => {
+        if (!opening.drawOnlyInView) ignoreFailure(() => editor && fitMap(editor));
+      };
+      editor.on("node_tree_render_end", () => {
+        firstDrawn = true;
+        if (fitWhenDrawn) {
+          fitWhenDrawn = false;
+          openingFit();
+        }
+      });
       timers.push(
         setTimeout(() => {
           suppressed.current = false;
-          ignoreFailure(() => editor?.view.fit());
+          if (firstDrawn) openingFit();
+          else fitWhenDrawn = true;
         }, BUILD_QUIET_MS),
       );
 
@@ -164,6 +188,8 @@ export function MindMapEditor(props: MindMapEditorProps) {
         if (suppressed.current || !editor) return;
         latest.current.onViewStateChange({ folds: collectFolds(editor.getData()) });
       });
+      editor.on("node_tree_render_start", () => setBusy(true));
+      editor.on("node_tree_render_end", () => setBusy(false));
       editor.on("demonstrate_jump", (index: number, total: number) => {
         setSpotlight({ active: true, step: index + 1, total });
       });
