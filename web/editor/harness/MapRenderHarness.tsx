@@ -127,8 +127,9 @@ export function MapRenderHarness() {
         setRunId((id) => id + 1);
         setCanvasTree(tree);
       }
-      // Settled: drawn, answered, and no new drawing for a while.
-      for (let seen = -1; seen !== marks.length || marks.length === 0; ) {
+      // Settled: drawn, answered, and then no new drawing for SETTLE_MS.
+      let seen = -1;
+      while (marks.length === 0 || seen !== marks.length) {
         seen = marks.length;
         await lastChange;
         await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
@@ -138,7 +139,7 @@ export function MapRenderHarness() {
       const longestBlockMs = stopHeartbeat();
       const { drawnMs, answeredMs = NaN } = marks[marks.length - 1];
       const shownNodes = document.querySelectorAll("#bench-host .smm-node, #bench-canvas .smm-node").length;
-      (map as { destroy(): void } | null)?.destroy();
+      map?.destroy();
       return { kind, nodes, drawnMs, answeredMs, longestBlockMs, shownNodes };
     };
     window.__mapRender = { run };
