@@ -236,6 +236,35 @@ describe("diagrams, spotlight and export", () => {
     await page.context().close();
   }, FLOW_MS);
 
+  it("opens a 1,000-point document with its deep level folded and keeps those folds", async () => {
+    const rel = "projects/inbox/big-outline.md";
+    const lines = ["# Big outline", ""];
+    for (let s = 0; s < 10; s += 1) {
+      lines.push(`## Section ${s}`, "");
+      for (let p = 0; p < 10; p += 1) {
+        lines.push(`- Point ${s}.${p}`);
+        for (let d = 0; d < 9; d += 1) lines.push(`  - Detail ${s}.${p}.${d}`);
+      }
+      lines.push("");
+    }
+    writeFileSync(join(server.vault, rel), lines.join("\n"));
+    const page = await openDoc(rel);
+    const canvas = page.getByTestId("mindmap-canvas");
+    await until(async () => (await canvas.getAttribute("aria-busy")) === "false", "the drawn map");
+    // Title, sections and points show (111 nodes); the 900 details wait behind folded points.
+    expect(await page.locator(".sv-mindmap-canvas .smm-node").count()).toBe(111);
+    expect(await mapNode(page, "Point 9.9").count()).toBe(1);
+    expect(await mapNode(page, "Detail 0.0.0").count()).toBe(0);
+    // The folds are the document's view state: the next opening gets them from the server.
+    const record = await until(async () => {
+      const answer = await fetch(`${server.url}api/doc?path=${encodeURIComponent(rel)}`);
+      const doc = (await answer.json()) as { mindTree: { children: { children: { data: { expand?: boolean } }[] }[] } };
+      return doc.mindTree.children[9].children[9].data.expand === false ? doc : null;
+    }, "the folds in the saved view state");
+    expect(record.mindTree.children[0].children.every((point) => point.data.expand === false)).toBe(true);
+    await page.context().close();
+  }, FLOW_MS);
+
   it("shows the spotlight display while presenting and removes it on Exit", async () => {
     const note = await newNote("Present", "one", "two");
     const page = await openDoc(note.relPath, note.id);

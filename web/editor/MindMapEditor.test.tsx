@@ -105,7 +105,8 @@ function setup(over: Partial<MindMapEditorProps> = {}) {
   return { props, handle, rerender: (next: Partial<MindMapEditorProps>) => view.rerender(<MindMapEditor {...props} {...next} ref={handle} />) };
 }
 
-async function built(): Promise<Fake> {
+/** The editor once built and, unless told otherwise, once it has drawn the map the first time. */
+async function built({ drawn = true } = {}): Promise<Fake> {
   await act(async () => {
     await vi.advanceTimersByTimeAsync(0);
   });
@@ -116,7 +117,9 @@ async function built(): Promise<Fake> {
       await new Promise((resolve) => setImmediate(resolve));
     });
   }
-  return lib.FakeMindMap.instances.at(-1) as Fake;
+  const map = lib.FakeMindMap.instances.at(-1) as Fake;
+  if (drawn) map.emit("node_tree_render_end");
+  return map;
 }
 
 const elapse = (ms: number) => act(async () => void (await vi.advanceTimersByTimeAsync(ms)));
@@ -158,7 +161,24 @@ describe("building the editor", () => {
       isUseCustomNodeContent: true,
     });
     expect(map.opt.themeConfig).toMatchObject({ backgroundColor: "#f8fafc", root: { fillColor: "#0f172a" } });
+    expect(map.opt.openPerformance).toBeUndefined();
     expect(screen.getByTestId("mindmap-canvas")).toHaveClass("sv-mindmap-canvas");
+  });
+
+  it("is busy while the library draws, and fits the map once its first drawing is done", async () => {
+    setup();
+    const map = await built({ drawn: false });
+    const canvas = screen.getByTestId("mindmap-canvas");
+    expect(canvas).toHaveAttribute("aria-busy", "true");
+    await elapse(80);
+    expect(map.view.fit).not.toHaveBeenCalled();
+    map.emit("node_tree_render_end");
+    expect(map.view.fit).toHaveBeenCalledTimes(1);
+    expect(canvas).toHaveAttribute("aria-busy", "false");
+    map.emit("node_tree_render_start");
+    expect(canvas).toHaveAttribute("aria-busy", "true");
+    map.emit("node_tree_render_end");
+    expect(map.view.fit).toHaveBeenCalledTimes(1);
   });
 
   it("ignores changes for 80 ms, then reports each new tree once with its folds", async () => {
@@ -193,6 +213,53 @@ describe("building the editor", () => {
     expect(props.onTreeChange).not.toHaveBeenCalled();
     map.emit("data_change", edited("after"));
     expect(props.onTreeChange).toHaveBeenCalledTimes(1);
+  });
+
+  it("reports edits again after an equal tree arrives inside the 50 ms window of an outside tree", async () => {
+    const { props, rerender } = setup();
+    const map = await built();
+    await elapse(80);
+    rerender({ mindTree: node({ text: "Root" }, [node({ text: "Server" })]) });
+    await elapse(20);
+    // The same tree once more (a new object, as a reload gives): nothing to replace.
+    rerender({ mindTree: node({ text: "Root", expand: true }, [node({ text: "Server", uid: "s" })]) });
+    expect(map.setDataCalls).toHaveLength(1);
+    await elapse(50);
+    map.emit("data_change", edited("after"));
+    expect(props.onTreeChange).toHaveBeenCalledTimes(1);
+    map.emit("expand_btn_click");
+    expect(props.onViewStateChange).toHaveBeenCalledTimes(2);
+  });
+
+  it("opens a big document with its deep levels folded and saves those folds as the view state", async () => {
+    const big = node({ text: "Root" }, Array.from({ length: 20 }, (_, i) =>
+      node({ text: `S${i}` }, Array.from({ length: 20 }, (_, j) => node({ text: `S${i}.${j}` }))),
+    ));
+    const { props } = setup({ mindTree: big });
+    const map = await built();
+    const given = map.opt.data as MindNode;
+    expect(given.data.expand).not.toBe(false);
+    expect(given.children.every((child) => child.data.expand === false)).toBe(true);
+    expect(big.children[0].data.expand).toBeUndefined();
+    expect(props.onViewStateChange).toHaveBeenCalledTimes(1);
+    const { folds } = vi.mocked(props.onViewStateChange).mock.calls[0][0];
+    expect(folds).toMatchObject({ Root: true, "Root\u0000S0": false, "Root\u0000S19": false });
+    // Folded, it shows few enough nodes to draw them all.
+    expect(map.opt.openPerformance).toBeUndefined();
+    await elapse(80);
+    // The folded map's own echo is no change of the document.
+    map.emit("data_change", map.getData());
+    expect(props.onTreeChange).not.toHaveBeenCalled();
+  });
+
+  it("draws only what is in view of a long list under the root, and does not fit it whole", async () => {
+    const list = node({ text: "Root" }, Array.from({ length: 500 }, (_, i) => node({ text: `Item ${i}` })));
+    const { props } = setup({ mindTree: list });
+    const map = await built();
+    expect(map.opt).toMatchObject({ openPerformance: true, fit: false });
+    await elapse(80);
+    expect(map.view.fit).not.toHaveBeenCalled();
+    expect(props.onViewStateChange).not.toHaveBeenCalled();
   });
 
   it("follows layout and read-only changes and builds anew for another document", async () => {

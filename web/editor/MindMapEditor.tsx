@@ -1,5 +1,7 @@
 // The document as a mind map: the library's canvas, configured and extended for our notes.
 import { useEffect, useRef, useState, type Ref } from "react";
+import { prepareOpening } from "./bigMapOpening";
+import { fitMap } from "./fitMap";
 import { insertImageNodes, type ImageInsertContext } from "./insertImageNodes";
 import { loadKatex } from "./katexLoader";
 import { makeNodeData } from "./markdownText";
@@ -56,6 +58,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
   const canvasRef = useRef<HTMLDivElement>(null);
   const editorRef = useRef<MindMapInstance | null>(null);
   const suppressed = useRef(true);
+  // The window after a tree from outside; kept across renders, so an equal tree arriving inside
+  // the window leaves it running instead of cancelling it with the flag still set.
+  const outsideQuiet = useRef<ReturnType<typeof setTimeout> | null>(null);
   const lastTree = useRef("");
   // The editor's callbacks live as long as the editor; they read the props of now.
   const latest = useRef(props);
@@ -83,6 +88,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
     const timers: ReturnType<typeof setTimeout>[] = [];
     let observer: ResizeObserver | null = null;
     suppressed.current = true;
+    // Busy while the library draws: assistive technology, tests and the benchmark wait on it.
+    const setBusy = (busy: boolean) => el.setAttribute("aria-busy", String(busy));
+    setBusy(true);
 
     const hooks: NodeContentHooks = {
       docPath: () => latest.current.docPath,
@@ -123,6 +131,9 @@ export function MindMapEditor(props: MindMapEditorProps) {
     Promise.all([loadMindMapLibrary(), loadKatex()]).then(([MindMap]) => {
       if (disposed) return;
       const initial = deepCopy(latest.current.mindTree);
+      // A big document opens with deep levels folded (saved as the view state, like the user's
+      // own folds); one that shows too many nodes even so draws only what is in view.
+      const opening = prepareOpening(initial);
       lastTree.current = canonicalJson(initial);
       editor = new MindMap({
         el,
@@ -130,6 +141,7 @@ export function MindMapEditor(props: MindMapEditorProps) {
         layout: latest.current.layout,
         readonly: latest.current.readonly,
         ...MIND_MAP_SETTINGS,
+        ...(opening.drawOnlyInView ? { openPerformance: true, fit: false } : {}),
         customCreateNodeContent: (node: MapNode) => createNodeContent(node, hooks),
         handleNodePasteImg: (img: Blob) => {
           if (editor) void insertImageNodes(imageContext, firstSelectedOrRoot(editor), [img]);
@@ -141,10 +153,25 @@ export function MindMapEditor(props: MindMapEditorProps) {
         },
       });
       editorRef.current = editor;
+      if (opening.madeFolds) latest.current.onViewStateChange({ folds: collectFolds(initial) });
+      // The opening fit needs the first drawing's layout: on a busy machine it may end later.
+      let firstDrawn = false;
+      let fitWhenDrawn = false;
+      const openingFit = () => {
+        if (!opening.drawOnlyInView) ignoreFailure(() => editor && fitMap(editor));
+      };
+      editor.on("node_tree_render_end", () => {
+        firstDrawn = true;
+        if (fitWhenDrawn) {
+          fitWhenDrawn = false;
+          openingFit();
+        }
+      });
       timers.push(
         setTimeout(() => {
           suppressed.current = false;
-          ignoreFailure(() => editor?.view.fit());
+          if (firstDrawn) openingFit();
+          else fitWhenDrawn = true;
         }, BUILD_QUIET_MS),
       );
 
@@ -161,6 +188,8 @@ export function MindMapEditor(props: MindMapEditorProps) {
         if (suppressed.current || !editor) return;
         latest.current.onViewStateChange({ folds: collectFolds(editor.getData()) });
       });
+      editor.on("node_tree_render_start", () => setBusy(true));
+      editor.on("node_tree_render_end", () => setBusy(false));
       editor.on("demonstrate_jump", (index: number, total: number) => {
         setSpotlight({ active: true, step: index + 1, total });
       });
@@ -175,6 +204,8 @@ export function MindMapEditor(props: MindMapEditorProps) {
     return () => {
       disposed = true;
       timers.forEach(clearTimeout);
+      if (outsideQuiet.current !== null) clearTimeout(outsideQuiet.current);
+      outsideQuiet.current = null;
       if (rerenderTimer !== null) clearTimeout(rerenderTimer);
       observer?.disconnect();
       el.removeEventListener("dragover", onDragOver);
@@ -195,10 +226,11 @@ export function MindMapEditor(props: MindMapEditorProps) {
     lastTree.current = json;
     suppressed.current = true;
     ignoreFailure(() => editor.setData(deepCopy(mindTree)));
-    const timer = setTimeout(() => {
+    if (outsideQuiet.current !== null) clearTimeout(outsideQuiet.current);
+    outsideQuiet.current = setTimeout(() => {
+      outsideQuiet.current = null;
       suppressed.current = false;
     }, OUTSIDE_TREE_QUIET_MS);
-    return () => clearTimeout(timer);
   }, [mindTree]);
 
   useEffect(() => {

@@ -6,6 +6,20 @@ export interface MapNode {
   isRoot: boolean;
   nodeData: { data: MindNodeData; children: unknown[] };
   getData(key: string): unknown;
+  /** Where the layout put the node, in map coordinates, and its shown children. */
+  left?: number;
+  top?: number;
+  width?: number;
+  height?: number;
+  children?: MapNode[];
+}
+
+/** A box in page coordinates, as the library's view takes it for fitting. */
+export interface PageRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
 }
 
 export interface MindMapInstance {
@@ -16,7 +30,9 @@ export interface MindMapInstance {
     activeNodeList: MapNode[];
     findNodeByUid(uid: string): MapNode | null | undefined;
   };
-  view: { fit(): void };
+  view: { fit(getRect?: () => PageRect | undefined): void };
+  draw: { transform(): { scaleX: number; scaleY: number; translateX: number; translateY: number } };
+  elRect: { left: number; top: number };
   doExport?: unknown;
   demonstrate?: { _enter(): void; prev(): void; next(): void; exit(): void; isInDemonstrate: boolean };
   on(event: string, handler: (...args: never[]) => void): void;

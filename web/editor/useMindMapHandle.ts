@@ -1,6 +1,7 @@
 // The operations the document toolbar drives the canvas with.
 import { useImperativeHandle, type Ref, type RefObject } from "react";
 import { exportMap, type MapExportType } from "./exportMap";
+import { fitMap } from "./fitMap";
 import { makeNodeData } from "./markdownText";
 import type { MindMapInstance } from "./mindMapLibrary";
 import { NEW_POINT_TEXT } from "./mindMapSettings";
@@ -27,7 +28,7 @@ export function useMindMapHandle(
     (): MindMapEditorHandle => ({
       fit: () => {
         try {
-          editorRef.current?.view.fit();
+          if (editorRef.current) fitMap(editorRef.current);
         } catch {
           // fitting while the library redraws is retried by the next fit
         }

@@ -133,6 +133,6 @@ describe("sorvanta mcp when the client hangs up", () => {
     const answers = stdout.trim().split("\n").map((l) => JSON.parse(l) as { id: number; result: { content: Array<{ text: string }> } });
     // Without --by, the client's own name is the author.
     expect(answers.find((a) => a.id === 2)?.result.content[0].text).toMatch(/\[app\] last words — @cursor-vscode$/);
-    expect(git("log", "-1", "--format=%an %s")).toBe("cursor-vscode cursor-vscode: vault update\n");
+    expect(git("log", "-1", "--format=%an %s")).toMatch(/^cursor-vscode cursor-vscode: journal line in \d{4}-\d{2}-\d{2}\n$/);
   });
 });

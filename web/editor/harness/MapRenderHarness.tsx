@@ -1,15 +1,35 @@
 // Benchmark page: draws a generated tree on our canvas or on the bare library and reports how
-// long it took until every node was on screen (window.__mapRender).
+// long it took until the map was drawn and the page answered again, and the longest stretch the
+// page could not answer meanwhile. Driven through window.__mapRender, or on its own from the
+// `plan` query (sizes and runs), posting each result to /result and "done" at the end, so that
+// a browser without a remote protocol (the desktop shell) can run it too.
+import { useEffect, useState } from "react";
 import { loadMindMapLibrary } from "../mindMapLibrary";
 import { MindMapEditor } from "../MindMapEditor";
 import type { MindNode } from "../mindNode";
-import { useEffect, useState } from "react";
+
+type Kind = "canvas" | "bare";
+
+interface RunResult {
+  kind: Kind;
+  nodes: number;
+  /** Start until the library's last drawing of the map as it opened ended. */
+  drawnMs: number;
+  /** Start until, after that, a task ran and a frame was made: the page answers again. */
+  answeredMs: number;
+  /** Longest gap between two heartbeats from start until a second after the last drawing. */
+  longestBlockMs: number;
+  /** Nodes on screen once it answered. */
+  shownNodes: number;
+}
 
 declare global {
   interface Window {
-    __mapRender?: { run(kind: "canvas" | "bare", nodes: number): Promise<number> };
+    __mapRender?: { run(kind: Kind, nodes: number): Promise<RunResult> };
   }
 }
+
+const SETTLE_MS = 1000;
 
 function generatedTree(count: number): MindNode {
   let made = 1;
@@ -31,15 +51,37 @@ function generatedTree(count: number): MindNode {
   return root;
 }
 
-function drawnNodes(containerId: string): number {
-  return document.getElementById(containerId)?.querySelectorAll(".smm-node").length ?? 0;
+/** Gaps between timer ticks: a gap is time in which the page could not have answered input. */
+function heartbeat() {
+  let last = performance.now();
+  let longest = 0;
+  let running = true;
+  const tick = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (running) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
+  return () => {
+    running = false;
+    return Math.max(longest, performance.now() - last);
+  };
 }
 
-function untilDrawn(containerId: string, count: number): Promise<void> {
-  return new Promise((resolve) => {
-    const check = () => (drawnNodes(containerId) >= count ? resolve() : requestAnimationFrame(check));
-    check();
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
+/** Calls `onDrawn` each time the canvas inside `host` finishes a drawing (aria-busy turns false). */
+function watchCanvas(host: HTMLElement, onDrawn: () => void): () => void {
+  const observer = new MutationObserver((records) => {
+    for (const record of records) {
+      const target = record.target as Element;
+      if (record.attributeName === "aria-busy" && target.getAttribute("aria-busy") === "false") onDrawn();
+    }
   });
+  observer.observe(host, { subtree: true, attributes: true, attributeFilter: ["aria-busy"] });
+  return () => observer.disconnect();
 }
 
 export function MapRenderHarness() {
@@ -47,38 +89,70 @@ export function MapRenderHarness() {
   const [runId, setRunId] = useState(0);
 
   useEffect(() => {
-    window.__mapRender = {
-      run: async (kind, nodes) => {
-        const tree = generatedTree(nodes);
-        const host = document.getElementById("bench-host") as HTMLElement;
-        setCanvasTree(null);
-        await new Promise((r) => setTimeout(r, 50));
-        host.innerHTML = "";
-        const start = performance.now();
-        if (kind === "bare") {
-          const MindMap = await loadMindMapLibrary();
-          const el = document.createElement("div");
-          el.style.cssText = "width:100%;height:100%";
-          host.appendChild(el);
-          const map = new MindMap({ el, data: tree, fit: true });
-          await untilDrawn("bench-host", nodes);
-          const took = performance.now() - start;
-          map.destroy();
-          return took;
-        }
+    const run = async (kind: Kind, nodes: number): Promise<RunResult> => {
+      const tree = generatedTree(nodes);
+      const host = document.getElementById("bench-host") as HTMLElement;
+      const canvasHost = document.getElementById("bench-canvas") as HTMLElement;
+      setCanvasTree(null);
+      await nextFrame();
+      await nextTask();
+      host.innerHTML = "";
+      const MindMap = await loadMindMapLibrary();
+      const stopHeartbeat = heartbeat();
+      const start = performance.now();
+      // A map may draw more than once as it opens (what comes into view after fitting): the
+      // last drawing counts, with the first moment after it that the page answered.
+      const marks: { drawnMs: number; answeredMs?: number }[] = [];
+      let lastChange = Promise.resolve();
+      const onDrawn = () => {
+        const mark: { drawnMs: number; answeredMs?: number } = { drawnMs: performance.now() - start };
+        marks.push(mark);
+        lastChange = nextTask()
+          .then(nextFrame)
+          .then(() => {
+            mark.answeredMs = performance.now() - start;
+          });
+      };
+      let map: { destroy(): void } | null = null;
+      let stopWatching = () => {};
+      if (kind === "bare") {
+        const el = document.createElement("div");
+        el.style.cssText = "width:100%;height:100%";
+        host.appendChild(el);
+        const bare = new MindMap({ el, data: tree, fit: true });
+        bare.on("node_tree_render_end", onDrawn);
+        map = bare;
+      } else {
+        stopWatching = watchCanvas(canvasHost, onDrawn);
         setRunId((id) => id + 1);
         setCanvasTree(tree);
-        await untilDrawn("bench-canvas", nodes);
-        return performance.now() - start;
-      },
+      }
+      // Settled: drawn, answered, and then no new drawing for SETTLE_MS.
+      let seen = -1;
+      while (marks.length === 0 || seen !== marks.length) {
+        seen = marks.length;
+        await lastChange;
+        await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+        await lastChange;
+      }
+      stopWatching();
+      const longestBlockMs = stopHeartbeat();
+      const { drawnMs, answeredMs = NaN } = marks[marks.length - 1];
+      const shownNodes = document.querySelectorAll("#bench-host .smm-node, #bench-canvas .smm-node").length;
+      map?.destroy();
+      return { kind, nodes, drawnMs, answeredMs, longestBlockMs, shownNodes };
     };
+    window.__mapRender = { run };
+
+    const plan = new URLSearchParams(location.search).get("plan");
+    if (plan) void runPlan(plan, run);
   }, []);
 
   return (
     <div style={{ width: 1200, height: 800, position: "relative" }}>
       <div id="bench-host" style={{ position: "absolute", inset: 0 }} />
-      {canvasTree && (
-        <div id="bench-canvas" style={{ position: "absolute", inset: 0 }}>
+      <div id="bench-canvas" style={{ position: "absolute", inset: 0 }}>
+        {canvasTree && (
           <MindMapEditor
             key={runId}
             docPath={`bench/${runId}.md`}
@@ -90,8 +164,30 @@ export function MapRenderHarness() {
             onOpenWikiLink={() => {}}
             onNotify={() => {}}
           />
-        </div>
-      )}
+        )}
+      </div>
     </div>
   );
+}
+
+/** `plan` = "300,1000,5000x3": sizes, then runs of each; a small warm-up loads the libraries. */
+async function runPlan(plan: string, run: (kind: Kind, nodes: number) => Promise<RunResult>) {
+  const [sizesText, runsText] = plan.split("x");
+  const sizes = sizesText.split(",").map(Number).filter((n) => n > 0);
+  const runs = Math.max(1, Number(runsText ?? 1));
+  const post = (body: unknown) =>
+    fetch("./result", { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+  try {
+    await run("bare", 50);
+    await run("canvas", 50);
+    for (const nodes of sizes) {
+      for (let i = 0; i < runs; i += 1) {
+        await post(await run("bare", nodes));
+        await post(await run("canvas", nodes));
+      }
+    }
+    await post({ done: true });
+  } catch (error) {
+    await post({ done: true, error: String(error) });
+  }
 }
