@@ -1,4 +1,4 @@
-import { addJournalLine } from "../journal/journalService";
+import { logToJournal } from "../journal/logToJournal";
 import { agentName } from "../vault/textRules";
 import { finishCommand, openVaultForCommand } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -15,7 +15,7 @@ export async function logCommand(args: ParsedArgs): Promise<void> {
   if (link !== undefined && !/^\d{8}-[0-9a-f]{6}$/.test(link)) throw badRequest("invalid link", "--link takes a note id such as 20251213-a1b2c3.");
   const by = agentName(flag(args, "by"));
   const ctx = await openVaultForCommand(flag(args, "vault"));
-  const entry = await addJournalLine(ctx, {
+  const entry = await logToJournal(ctx, {
     text,
     symbol: flag(args, "symbol"),
     project: flag(args, "project"),
