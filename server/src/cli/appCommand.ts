@@ -8,6 +8,7 @@ import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
 import { indexCacheFile } from "../index/indexCache";
+import { searchIndexReady } from "../search/vaultSearchIndex";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
@@ -59,11 +60,27 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   ctx.log(`vault ${vault}: ${ctx.index.listNotes().length} notes indexed in ${Date.now() - started} ms`);
   // Sweeping folders would slow the start; it waits until requests are answered.
   void sweepTempFiles(vault);
-  const watcher = watchVault(ctx);
-  // Whatever a previous run wrote but could not commit (it was killed) is committed now.
-  void watcher.ready.then(() => ctx.git.scheduleCommit([]));
+  // Setting up the watcher visits every file of the vault, which would hold up the first answers
+  // and the loading of the search index; it starts once those are done. What changed on disk
+  // meanwhile (since the index was loaded) is caught up with as soon as it watches.
+  let watcher: ReturnType<typeof watchVault> | null = null;
+  let stopping = false;
+  void searchIndexReady(ctx)
+    .catch((err: Error) => ctx.log(`search index: ${err.message}`))
+    .then(async () => {
+      if (stopping) return;
+      watcher = watchVault(ctx);
+      await watcher.ready;
+      const missed = ctx.index.changedOnDisk();
+      for (const [name, exists] of missed.projects) ctx.index.refreshProjectFolder(name, exists);
+      if (missed.files.length > 0) await ctx.touched(missed.files);
+      // Whatever a previous run wrote but could not commit (it was killed) is committed now.
+      ctx.git.scheduleCommit([]);
+    })
+    .catch((err: Error) => ctx.log(`watch: ${err.message}`));
   const stop = async () => {
-    await watcher.close();
+    stopping = true;
+    await watcher?.close();
     await app.close();
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
