@@ -4,12 +4,13 @@
 // GET /api/today and /api/bootstrap latency; journal append to change event latency.
 // Goals: start and each first answer < 1.5x the cat read, requests < 20 ms, events < 200 ms.
 import { execFileSync, spawn } from "node:child_process";
-import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
+import { appendFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
+import { deserialize } from "node:v8";
 import { generateVault } from "./lib/gen-vault.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -62,6 +63,23 @@ function startApp() {
   });
 }
 
+/** Until the start-up cache holds the search index (a server older than that: 30 s and a cache). */
+async function startupCacheWritten() {
+  const dir = join(work, "cache", "sorvanta");
+  for (let waited = 0; waited < 300_000; waited += 200) {
+    try {
+      for (const f of readdirSync(dir)) {
+        const cache = deserialize(readFileSync(join(dir, f)));
+        if (cache.sections?.search || (!cache.sections && waited > 30_000)) return;
+      }
+    } catch {
+      // not written yet, or being replaced
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error("the server wrote no start-up cache with the search index");
+}
+
 const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
 
 async function timeGet(url, path, n) {
@@ -104,9 +122,10 @@ try {
   const catTimes = [];
   const startTimes = [];
   const answerTimes = { bootstrap: [], today: [], search: [] };
-  // The first start has no note cache yet; it keeps running long enough to write one.
+  // The first start has no start-up cache yet; it keeps running until it has written one that
+  // holds the search index too.
   const cold = await startApp();
-  await new Promise((r) => setTimeout(r, 4000));
+  await startupCacheWritten();
   await stop(cold.child);
   for (let i = 0; i < 3; i++) {
     catTimes.push(catAll());

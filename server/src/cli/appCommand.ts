@@ -7,6 +7,7 @@ import { createContext } from "../context";
 import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
+import { RequestsInFlight } from "../http/requestsInFlight";
 import { indexCacheFile } from "../index/indexCache";
 import { searchIndexReady } from "../search/vaultSearchIndex";
 import { initVault } from "../vault/initVault";
@@ -16,6 +17,9 @@ import { badRequest } from "../errors";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 
 type Handler = (req: IncomingMessage, res: ServerResponse) => void;
+
+/** How long the watcher waits for the first requests to be answered before it starts anyway. */
+const WATCH_AT_THE_LATEST_MS = 3_000;
 
 export async function appCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["port", "vault"]);
@@ -36,7 +40,12 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   // Requests wait here until the index is loaded and every route module registered.
   let handler: Handler | null = null;
   const waiting: Array<[IncomingMessage, ServerResponse]> = [];
-  const server = createServer((req, res) => (handler ? handler(req, res) : waiting.push([req, res])));
+  const inFlight = new RequestsInFlight();
+  const server = createServer((req, res) => {
+    inFlight.track(req, res);
+    if (handler) handler(req, res);
+    else waiting.push([req, res]);
+  });
   // The same connection limits the app server would set itself (long-lived event streams).
   server.keepAliveTimeout = 72_000;
   server.requestTimeout = 0;
@@ -61,12 +70,14 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   // Sweeping folders would slow the start; it waits until requests are answered.
   void sweepTempFiles(vault);
   // Setting up the watcher visits every file of the vault, which would hold up the first answers
-  // and the loading of the search index; it starts once those are done. What changed on disk
-  // meanwhile (since the index was loaded) is caught up with as soon as it watches.
+  // and the loading of the search index; it starts once those are done (or a few seconds on, if
+  // requests keep coming). What changed on disk meanwhile (since the index was loaded) is caught
+  // up with as soon as it watches.
   let watcher: ReturnType<typeof watchVault> | null = null;
   let stopping = false;
   void searchIndexReady(ctx)
     .catch((err: Error) => ctx.log(`search index: ${err.message}`))
+    .then(() => inFlight.idle(WATCH_AT_THE_LATEST_MS))
     .then(async () => {
       if (stopping) return;
       watcher = watchVault(ctx);

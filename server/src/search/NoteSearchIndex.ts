@@ -141,10 +141,10 @@ export class NoteSearchIndex {
 
   /**
    * The index a snapshot describes, holding `noteOf(id)` for each of its notes, or null when the
-   * snapshot does not fit (another format, a note missing). Loads in slices between which other
-   * work runs; nothing sees the index before it is whole.
+   * snapshot does not fit (another format, a note missing). In one go: loading it in slices
+   * (loadJSONAsync) waits a timer turn every thousand entries and ends up slower than the build.
    */
-  static async restore(snapshot: SearchSnapshot, noteOf: (id: string) => SearchableNote | undefined): Promise<NoteSearchIndex | null> {
+  static restore(snapshot: SearchSnapshot, noteOf: (id: string) => SearchableNote | undefined): NoteSearchIndex | null {
     if (snapshot?.format !== SNAPSHOT_FORMAT || !Array.isArray(snapshot.ids)) return null;
     const out = new NoteSearchIndex();
     for (const id of snapshot.ids) {
@@ -153,7 +153,7 @@ export class NoteSearchIndex {
       out.m_notes.set(id, note);
       if (note.status === "superseded") out.m_superseded.add(id);
     }
-    out.m_index = await MiniSearch.loadJSONAsync(snapshot.miniSearch, out.options());
+    out.m_index = MiniSearch.loadJSON(snapshot.miniSearch, out.options());
     if (out.m_index.documentCount !== out.m_notes.size) return null;
     for (const term of snapshot.vocabulary) out.m_vocabulary.add(term);
     out.m_counts = FieldTermCounts.fromPlain(snapshot.counts);

@@ -1,5 +1,5 @@
 // The one search index of a running server. At start it comes from the start-up cache when that
-// holds one (loaded in slices, then brought up to date with the notes changed since), else it is
+// holds one (then brought up to date with the notes changed since), else it is
 // filled from the loaded vault index in small chunks, so the server keeps answering meanwhile.
 // Searches wait until it is whole; from then on it is kept current note by note from the vault
 // index's change stream.
@@ -40,14 +40,14 @@ function apply(ctx: ServerContext, index: NoteSearchIndex, change: IndexChange):
 const nextTurn = (): Promise<void> => new Promise((resolve) => setImmediate(resolve));
 
 /** The cached index, holding the notes as they were cached (changed ones are synced after). */
-async function restore(ctx: ServerContext): Promise<NoteSearchIndex | null> {
+function restore(ctx: ServerContext): NoteSearchIndex | null {
   const cache = ctx.index.takeStartupCache();
   const kept = cache?.sections[CACHE_SECTION] as CachedSearch | undefined;
   if (!cache || !kept?.snapshot || !Array.isArray(kept.paths) || kept.paths.length !== kept.snapshot.ids?.length) return null;
   const byId = new Map<string, IndexedNote | undefined>();
   kept.snapshot.ids.forEach((id, i) => byId.set(id, cache.notes.get(kept.paths[i])));
   try {
-    return await NoteSearchIndex.restore(kept.snapshot, (id) => byId.get(id));
+    return NoteSearchIndex.restore(kept.snapshot, (id) => byId.get(id));
   } catch {
     return null;
   }
@@ -56,10 +56,11 @@ async function restore(ctx: ServerContext): Promise<NoteSearchIndex | null> {
 /**
  * Builds the index; `follow` hands it over to the change stream as soon as it exists, before it is
  * whole (changes to notes not yet synced are harmless: each note is read when its turn comes).
+ * Searches wait for the promise, so none sees a partial index.
  */
 async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void): Promise<NoteSearchIndex> {
   await nextTurn();
-  const restored = await restore(ctx);
+  const restored = restore(ctx);
   const index = restored ?? new NoteSearchIndex();
   follow(index);
   // Every id known to the vault or to the cached index is synced, so notes changed since the
