@@ -16,6 +16,8 @@ import { generateVault } from "./lib/gen-vault.mjs";
 const here = dirname(fileURLToPath(import.meta.url));
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const DAYS = Number(process.env.BENCH_DAYS ?? 365);
+/** Starts measured (each after its own cat), reported as the median. */
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
 const vault = join(work, "vault");
 
@@ -127,7 +129,7 @@ try {
   const cold = await startApp();
   await startupCacheWritten();
   await stop(cold.child);
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < RUNS; i++) {
     catTimes.push(catAll());
     const app = await startApp();
     startTimes.push(app.elapsed);
@@ -167,13 +169,13 @@ try {
 
   const cat = median(catTimes);
   const start = median(startTimes);
-  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of 3)`);
+  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${RUNS})`);
   console.log(`server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
   for (const [k, v] of Object.entries(cold.firstAnswer)) console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
-  console.log(`server-core: start to announcement:             ${ms(start)} (median of 3)  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
+  console.log(`server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
   for (const [k, v] of Object.entries(answerTimes)) {
     const answer = median(v);
-    console.log(`server-core: start to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of 3)  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+    console.log(`server-core: start to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
   }
   console.log(`server-core: GET /api/today      p50 ${ms(median(today))}  p95 ${ms(quantile(today, 0.95))} (goal < 20 ms)`);
   console.log(`server-core: GET /api/bootstrap  p50 ${ms(median(boot))}  p95 ${ms(quantile(boot, 0.95))} (goal < 20 ms)`);

@@ -9,7 +9,7 @@ import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
 import { RequestsInFlight } from "../http/requestsInFlight";
 import { indexCacheFile } from "../index/indexCache";
-import { searchIndexReady } from "../search/vaultSearchIndex";
+import { attachSearchIndex } from "../search/vaultSearchIndex";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
@@ -20,6 +20,8 @@ type Handler = (req: IncomingMessage, res: ServerResponse) => void;
 
 /** How long the watcher waits for the first requests to be answered before it starts anyway. */
 const WATCH_AT_THE_LATEST_MS = 3_000;
+/** How long loading the search index gives way to the other first requests (bootstrap, today). */
+const SEARCH_GIVES_WAY_MS = 1_000;
 
 export async function appCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["port", "vault"]);
@@ -62,6 +64,9 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
 
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
+  // The search index loads (or is built) once the other first requests are answered; it blocks
+  // this thread while it loads, and the window's first page needs only bootstrap and today.
+  const search = attachSearchIndex(ctx, inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")));
   const app = await createApp(ctx);
   await app.ready();
   handler = app.routing as Handler;
@@ -75,7 +80,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   // up with as soon as it watches.
   let watcher: ReturnType<typeof watchVault> | null = null;
   let stopping = false;
-  void searchIndexReady(ctx)
+  void search.ready
     .catch((err: Error) => ctx.log(`search index: ${err.message}`))
     .then(() => inFlight.idle(WATCH_AT_THE_LATEST_MS))
     .then(async () => {

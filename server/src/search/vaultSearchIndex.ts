@@ -58,7 +58,8 @@ function restore(ctx: ServerContext): NoteSearchIndex | null {
  * whole (changes to notes not yet synced are harmless: each note is read when its turn comes).
  * Searches wait for the promise, so none sees a partial index.
  */
-async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void): Promise<NoteSearchIndex> {
+async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void, after: Promise<void>): Promise<NoteSearchIndex> {
+  await after;
   await nextTurn();
   const restored = restore(ctx);
   const index = restored ?? new NoteSearchIndex();
@@ -79,8 +80,11 @@ async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void
   return index;
 }
 
-/** Starts following the vault and filling the index; call only once the vault index is loaded. */
-export function attachSearchIndex(ctx: ServerContext): Holder {
+/**
+ * Starts following the vault and filling the index, once `after` settles; call only once the vault
+ * index is loaded. Searches wait for the whole index.
+ */
+export function attachSearchIndex(ctx: ServerContext, after: Promise<void> = Promise.resolve()): Holder {
   const existing = holders.get(ctx);
   if (existing) return existing;
   let building: NoteSearchIndex | null = null;
@@ -88,7 +92,7 @@ export function attachSearchIndex(ctx: ServerContext): Holder {
   ctx.index.subscribe((change) => {
     if (building) apply(ctx, building, change);
   });
-  const ready = fill(ctx, (b) => (building = b)).then((whole) => (index = whole));
+  const ready = fill(ctx, (b) => (building = b), after).then((whole) => (index = whole));
   ctx.index.addCacheSection(CACHE_SECTION, (): CachedSearch | undefined => {
     // Only a whole index is kept.
     if (!index) return undefined;
