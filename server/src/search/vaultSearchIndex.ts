@@ -1,8 +1,7 @@
 // The one search index of a running server. At start it comes from the start-up cache when that
-// holds one (then brought up to date with the notes changed since), else it is
-// filled from the loaded vault index in small chunks, so the server keeps answering meanwhile.
-// Searches wait until it is whole; from then on it is kept current note by note from the vault
-// index's change stream.
+// holds one (then brought up to date with the notes changed since), else it is filled from the
+// loaded vault index in small chunks, so the server keeps answering meanwhile. Searches wait until
+// it is whole; from then on it is kept current note by note from the vault index's change stream.
 import type { ServerContext } from "../context";
 import type { IndexChange, IndexedNote } from "../index/vaultIndex";
 import { NoteSearchIndex, type SearchSnapshot } from "./NoteSearchIndex";
