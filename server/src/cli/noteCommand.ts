@@ -14,6 +14,9 @@ const USAGE = "Usage: sorvanta note add --type T --title … --conclusion … [-
 async function addNote(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["type", "title", "conclusion", "point", "project", "by", "tags", "commit", "cue", "supersedes", "vault"]);
   const ctx = await openVaultForCommand(flag(args, "vault"));
+  // The note it supersedes is marked so; the command loaded no index to find it in.
+  const supersedes = flag(args, "supersedes");
+  if (supersedes && isNoteId(supersedes)) await indexNoteFile(ctx, supersedes);
   const { id, relPath } = await createNote(ctx, {
     type: flag(args, "type"),
     title: flag(args, "title"),
@@ -24,7 +27,7 @@ async function addNote(args: ParsedArgs): Promise<void> {
     tags: flag(args, "tags"),
     commit: flag(args, "commit"),
     cue: flag(args, "cue"),
-    supersedes: flag(args, "supersedes"),
+    supersedes,
   });
   await finishCommand(ctx);
   process.stdout.write(`${JSON.stringify({ id, relPath })}\n`);
