@@ -1,18 +1,23 @@
-// Local server core at 10,000 notes: start to announcement, and to the first API answer (index
-// loaded), against reading every vault file once with `cat`; GET /api/today and /api/bootstrap latency; journal append to change event latency.
-// Goals: start < 1.5x the cat read, requests < 20 ms, events < 200 ms.
+// Local server core at 10,000 notes: start to announcement, and to the first answers of
+// /api/bootstrap, /api/today and /api/search (asked together right after the announcement, as the
+// window's first page and a first search would), against reading every vault file once with `cat`;
+// GET /api/today and /api/bootstrap latency; journal append to change event latency.
+// Goals: start and each first answer < 1.5x the cat read, requests < 20 ms, events < 200 ms.
 import { execFileSync, spawn } from "node:child_process";
-import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
+import { appendFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
+import { deserialize } from "node:v8";
 import { generateVault } from "./lib/gen-vault.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const DAYS = Number(process.env.BENCH_DAYS ?? 365);
+/** Starts measured (each after its own cat), reported as the median. */
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
 const vault = join(work, "vault");
 
@@ -34,6 +39,8 @@ function catAll() {
   return Number(process.hrtime.bigint() - t) / 1e6;
 }
 
+const FIRST_CALLS = ["/api/bootstrap", "/api/today", "/api/search?q=cache+latency"];
+
 function startApp() {
   return new Promise((resolve, reject) => {
     const t = process.hrtime.bigint();
@@ -44,14 +51,35 @@ function startApp() {
     createInterface({ input: child.stdout }).once("line", async (line) => {
       const elapsed = Number(process.hrtime.bigint() - t) / 1e6;
       const url = JSON.parse(line).url;
-      // The first answer also waits for the git state and competes with the watcher's first scan.
-      const res = await fetch(new URL("/api/bootstrap", url));
-      await res.arrayBuffer();
-      const firstAnswer = Number(process.hrtime.bigint() - t) / 1e6;
-      resolve({ child, url, elapsed, firstAnswer });
+      // The first answers also wait for the git state and compete with the watcher's first scan.
+      const answered = async (path) => {
+        const res = await fetch(new URL(path, url));
+        await res.arrayBuffer();
+        if (!res.ok) throw new Error(`${path}: ${res.status}`);
+        return Number(process.hrtime.bigint() - t) / 1e6;
+      };
+      const [bootstrap, today, search] = await Promise.all(FIRST_CALLS.map(answered));
+      resolve({ child, url, elapsed, firstAnswer: { bootstrap, today, search } });
     });
     child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
   });
+}
+
+/** Until the start-up cache holds the search index (a server older than that: 30 s and a cache). */
+async function startupCacheWritten() {
+  const dir = join(work, "cache", "sorvanta");
+  for (let waited = 0; waited < 300_000; waited += 200) {
+    try {
+      for (const f of readdirSync(dir)) {
+        const cache = deserialize(readFileSync(join(dir, f)));
+        if (cache.sections?.search || (!cache.sections && waited > 30_000)) return;
+      }
+    } catch {
+      // not written yet, or being replaced
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error("the server wrote no start-up cache with the search index");
 }
 
 const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
@@ -95,16 +123,17 @@ try {
 
   const catTimes = [];
   const startTimes = [];
-  const answerTimes = [];
-  // The first start has no note cache yet; it keeps running long enough to write one.
+  const answerTimes = { bootstrap: [], today: [], search: [] };
+  // The first start has no start-up cache yet; it keeps running until it has written one that
+  // holds the search index too.
   const cold = await startApp();
-  await new Promise((r) => setTimeout(r, 4000));
+  await startupCacheWritten();
   await stop(cold.child);
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < RUNS; i++) {
     catTimes.push(catAll());
     const app = await startApp();
     startTimes.push(app.elapsed);
-    answerTimes.push(app.firstAnswer);
+    for (const k of Object.keys(answerTimes)) answerTimes[k].push(app.firstAnswer[k]);
     await stop(app.child);
   }
 
@@ -140,11 +169,14 @@ try {
 
   const cat = median(catTimes);
   const start = median(startTimes);
-  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of 3)`);
-  console.log(`server-core: first start (no note cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
-  console.log(`server-core: start to announcement:             ${ms(start)} (median of 3)  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
-  const answer = median(answerTimes);
-  console.log(`server-core: start to first /api/bootstrap answer: ${ms(answer)} (median of 3)  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${RUNS})`);
+  console.log(`server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
+  for (const [k, v] of Object.entries(cold.firstAnswer)) console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
+  console.log(`server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
+  for (const [k, v] of Object.entries(answerTimes)) {
+    const answer = median(v);
+    console.log(`server-core: start to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+  }
   console.log(`server-core: GET /api/today      p50 ${ms(median(today))}  p95 ${ms(quantile(today, 0.95))} (goal < 20 ms)`);
   console.log(`server-core: GET /api/bootstrap  p50 ${ms(median(boot))}  p95 ${ms(quantile(boot, 0.95))} (goal < 20 ms)`);
   console.log(`server-core: POST /api/journal -> event  p50 ${ms(median(viaApi))}  p95 ${ms(quantile(viaApi, 0.95))} (goal < 200 ms)`);

@@ -119,6 +119,23 @@ describe("Today page", () => {
     },
     FLOW_MS,
   );
+
+  it(
+    "a to-do typed in the quick bar shows under Open Todos and opens as its note",
+    async () => {
+      await openApp();
+      await page.getByTestId("quick-input").fill("todo: renew the e2e certificate");
+      await page.getByTestId("quick-input").press("Enter");
+      const card = page.locator(".sv-card", { has: page.locator("h3", { hasText: "☐ Open Todos" }) });
+      const row = card.locator(".sv-note-row", { hasText: "todo: renew the e2e certificate" });
+      await row.waitFor();
+      await page.locator('[data-testid="today-journal-list"] .sv-journal-row .sv-wikilink-chip').last().waitFor();
+      await row.click();
+      await expectDocumentView();
+      await expect.poll(() => page.getByTestId("md-editor").inputValue(), { timeout: 10_000 }).toContain("type: todo");
+    },
+    FLOW_MS,
+  );
 });
 
 describe("Projects", () => {

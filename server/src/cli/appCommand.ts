@@ -7,7 +7,9 @@ import { createContext } from "../context";
 import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
+import { RequestsInFlight } from "../http/requestsInFlight";
 import { indexCacheFile } from "../index/indexCache";
+import { attachSearchIndex } from "../search/vaultSearchIndex";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
@@ -15,6 +17,11 @@ import { badRequest } from "../errors";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 
 type Handler = (req: IncomingMessage, res: ServerResponse) => void;
+
+/** How long the watcher waits for the first requests to be answered before it starts anyway. */
+const WATCH_AT_THE_LATEST_MS = 3_000;
+/** How long loading the search index gives way to the other first requests (bootstrap, today). */
+const SEARCH_GIVES_WAY_MS = 1_000;
 
 export async function appCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["port", "vault"]);
@@ -35,7 +42,12 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   // Requests wait here until the index is loaded and every route module registered.
   let handler: Handler | null = null;
   const waiting: Array<[IncomingMessage, ServerResponse]> = [];
-  const server = createServer((req, res) => (handler ? handler(req, res) : waiting.push([req, res])));
+  const inFlight = new RequestsInFlight();
+  const server = createServer((req, res) => {
+    inFlight.track(req, res);
+    if (handler) handler(req, res);
+    else waiting.push([req, res]);
+  });
   // The same connection limits the app server would set itself (long-lived event streams).
   server.keepAliveTimeout = 72_000;
   server.requestTimeout = 0;
@@ -52,6 +64,9 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
 
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
+  // The search index loads (or is built) once the other first requests are answered; it blocks
+  // this thread while it loads, and the window's first page needs only bootstrap and today.
+  const search = attachSearchIndex(ctx, inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")));
   const app = await createApp(ctx);
   await app.ready();
   handler = app.routing as Handler;
@@ -59,11 +74,29 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   ctx.log(`vault ${vault}: ${ctx.index.listNotes().length} notes indexed in ${Date.now() - started} ms`);
   // Sweeping folders would slow the start; it waits until requests are answered.
   void sweepTempFiles(vault);
-  const watcher = watchVault(ctx);
-  // Whatever a previous run wrote but could not commit (it was killed) is committed now.
-  void watcher.ready.then(() => ctx.git.scheduleCommit([]));
+  // Setting up the watcher visits every file of the vault, which would hold up the first answers
+  // and the loading of the search index; it starts once those are done (or a few seconds on, if
+  // requests keep coming). What changed on disk meanwhile (since the index was loaded) is caught
+  // up with as soon as it watches.
+  let watcher: ReturnType<typeof watchVault> | null = null;
+  let stopping = false;
+  void search.ready
+    .catch((err: Error) => ctx.log(`search index: ${err.message}`))
+    .then(() => inFlight.idle(WATCH_AT_THE_LATEST_MS))
+    .then(async () => {
+      if (stopping) return;
+      watcher = watchVault(ctx);
+      await watcher.ready;
+      const missed = ctx.index.changedOnDisk();
+      for (const [name, exists] of missed.projects) ctx.index.refreshProjectFolder(name, exists);
+      if (missed.files.length > 0) await ctx.touched(missed.files);
+      // Whatever a previous run wrote but could not commit (it was killed) is committed now.
+      ctx.git.scheduleCommit([]);
+    })
+    .catch((err: Error) => ctx.log(`watch: ${err.message}`));
   const stop = async () => {
-    await watcher.close();
+    stopping = true;
+    await watcher?.close();
     await app.close();
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));

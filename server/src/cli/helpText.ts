@@ -7,12 +7,17 @@ Usage:
 
   sorvanta log "text" [--project P] [--symbol S] [--by AGENT] [--link NOTE_ID]
       Append a line to today's journal. Without --symbol one is picked from the words.
+      A to-do line (☐) also writes a to-do note that the line links; close it with
+      "sorvanta note done NOTE_ID".
 
   sorvanta note add --type T --title TITLE --conclusion TEXT [--point TEXT]...
                     [--project P] [--by AGENT] [--tags a,b] [--commit SHA]
                     [--cue QUESTION] [--supersedes NOTE_ID]
       Write a note (types: decision bug experiment paper idea til todo log; title ≤60,
       conclusion ≤120 characters, at most 5 points; project "library" for cross-project).
+
+  sorvanta note done NOTE_ID [--by AGENT]
+      Close a to-do: its status becomes done and Open Todos no longer lists it.
 
   sorvanta propose edit PATH (--file FILE | --content TEXT) --reason TEXT [--by AGENT]
   sorvanta propose delete PATH --reason TEXT [--by AGENT]

@@ -1,4 +1,5 @@
-import { AGENT_LINE_LIMIT, addJournalLine } from "../journal/journalService";
+import { AGENT_LINE_LIMIT } from "../journal/journalService";
+import { logToJournal } from "../journal/logToJournal";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -13,7 +14,7 @@ export async function logCommand(args: ParsedArgs): Promise<void> {
   const by = agentName(flag(args, "by"));
   const ctx = await openVaultForCommand(flag(args, "vault"));
   const entry = await writeAsAgent(ctx, () =>
-    addJournalLine(ctx, {
+    logToJournal(ctx, {
       text,
       symbol: flag(args, "symbol"),
       project: flag(args, "project"),

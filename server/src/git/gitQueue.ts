@@ -77,6 +77,14 @@ export class GitQueue {
     return runGitBytes(this.vault, args);
   }
 
+  /**
+   * Runs a git command that only reads (inside a queued task). It needs no commit identity, so
+   * it starts at once: at start the sync state is read while this process loads the vault index.
+   */
+  private read(args: string[]): Promise<string> {
+    return runGit(this.vault, args, { allowFail: true });
+  }
+
   /** Commits `paths` after the quiet spell; `author` is an agent's name, or absent for the user. */
   scheduleCommit(paths: string[], author: string = HUMAN): void {
     const set = this.pending.get(author) ?? new Set<string>();
@@ -170,7 +178,7 @@ export class GitQueue {
     for (const marker of ["MERGE_HEAD", "rebase-merge", "rebase-apply", "CHERRY_PICK_HEAD", "REVERT_HEAD"]) {
       if (existsSync(join(gitDir, marker))) return true;
     }
-    return (await this.git(["ls-files", "-u", "-z"], true)) !== "";
+    return (await this.read(["ls-files", "-u", "-z"])) !== "";
   }
 
   /** True while a merge waits for conflicts to be resolved (background commits wait meanwhile). */
@@ -246,10 +254,10 @@ export class GitQueue {
     try {
       // Read-only and independent, so they run side by side; none of them scans the work tree.
       const [refs, unmerged, log, remote] = await Promise.all([
-        this.git(["for-each-ref", "--format=%(HEAD)%00%(refname:short)%00%(upstream:track,nobracket)", "refs/heads"], true),
-        this.git(["ls-files", "-u", "-z"], true),
-        this.git(["log", "-10", LOG_FORMAT], true),
-        this.git(["config", "--get", "remote.origin.url"], true),
+        this.read(["for-each-ref", "--format=%(HEAD)%00%(refname:short)%00%(upstream:track,nobracket)", "refs/heads"]),
+        this.read(["ls-files", "-u", "-z"]),
+        this.read(["log", "-10", LOG_FORMAT]),
+        this.read(["config", "--get", "remote.origin.url"]),
       ]);
       let branch = "";
       let ahead = 0;
@@ -261,7 +269,7 @@ export class GitQueue {
         ahead = Number(/ahead (\d+)/.exec(track ?? "")?.[1] ?? 0);
         behind = Number(/behind (\d+)/.exec(track ?? "")?.[1] ?? 0);
       }
-      if (!branch) branch = (await this.git(["symbolic-ref", "--short", "-q", "HEAD"], true)).trim() || "main";
+      if (!branch) branch = (await this.read(["symbolic-ref", "--short", "-q", "HEAD"])).trim() || "main";
       // Unmerged index entries: "<mode> <object> <stage>\t<path>", one per stage.
       const conflicts = [...new Set(splitZ(unmerged).map((e) => e.slice(e.indexOf("\t") + 1)))];
       const recentCommits = parseLog(log);

@@ -60,7 +60,6 @@ export async function runGitBytes(cwd: string, args: string[], opts: RunGitOptio
 }
 
 export async function hasGitIdentity(cwd: string): Promise<boolean> {
-  const name = (await runGit(cwd, ["config", "user.name"], { allowFail: true })).trim();
-  const email = (await runGit(cwd, ["config", "user.email"], { allowFail: true })).trim();
-  return name !== "" && email !== "";
+  const [name, email] = await Promise.all(["user.name", "user.email"].map((key) => runGit(cwd, ["config", key], { allowFail: true })));
+  return name.trim() !== "" && email.trim() !== "";
 }

@@ -14,8 +14,10 @@ describe("removeStaleIndexLock", () => {
     const lock = join(repo, ".git/index.lock");
     writeFileSync(lock, "");
     // A git process that stays alive until its input closes.
-    const git = spawn("git", ["cat-file", "--batch"], { cwd: repo, stdio: ["pipe", "ignore", "ignore"] });
-    await new Promise((r) => setTimeout(r, 200));
+    const git = spawn("git", ["cat-file", "--batch"], { cwd: repo, stdio: ["pipe", "pipe", "ignore"] });
+    // Its first answer shows that it runs.
+    git.stdin.write("HEAD\n");
+    await new Promise((r) => git.stdout.once("data", r));
     try {
       expect(await removeStaleIndexLock(repo)).toBe(false);
       expect(existsSync(lock)).toBe(true);

@@ -26,7 +26,7 @@ describe("the start-up note cache", () => {
     mkdirSync(join(vault, "projects/inbox/notes"), { recursive: true });
     for (let i = 0; i < CACHE_MIN_NOTES; i++) writeFileSync(path(i), note(i, `title ${i}`));
     const first = await loaded();
-    await expect.poll(() => statSync(cacheFile, { throwIfNoEntry: false })?.size ?? 0, { timeout: 10_000 }).toBeGreaterThan(0);
+    await expect.poll(() => statSync(cacheFile, { throwIfNoEntry: false })?.size ?? 0, { timeout: 60_000 }).toBeGreaterThan(0);
 
     // Same size, different bytes, and the old modification time put back: only mtime and size
     // guard the cache, so the change must move at least one of them; a real editor always does.

@@ -1,6 +1,8 @@
 // Parsed notes from the previous run, so that a start only stats unchanged note files instead of
 // reading and parsing them again. Kept in the user's cache folder (never in the vault, never
 // synced). An entry counts only while its file's size and modification time are unchanged.
+// Other modules keep sections beside the notes (the search index), written from the same
+// moment's state, so a section describes exactly the cached notes.
 import { createHash } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { deserialize, serialize } from "node:v8";
@@ -10,7 +12,7 @@ import { writeFileAtomic } from "../vault/atomic";
 import type { IndexedNote } from "./vaultIndex";
 
 /** Raise when the parsed form of a note changes, so older caches are ignored. */
-const FORMAT = 2;
+const FORMAT = 4;
 /** Below this many notes reading them is quick enough; no cache file is kept. */
 export const CACHE_MIN_NOTES = 500;
 
@@ -19,20 +21,50 @@ export function indexCacheFile(vault: string, env: NodeJS.ProcessEnv = process.e
   return join(base, "sorvanta", `index-${createHash("sha256").update(vault).digest("hex").slice(0, 16)}.v8`);
 }
 
-export function readIndexCache(file: string, vault: string): Map<string, IndexedNote> {
+export interface IndexCache {
+  /** Notes by vault path. */
+  notes: Map<string, IndexedNote>;
+  sections: Record<string, unknown>;
+}
+
+const empty = (): IndexCache => ({ notes: new Map(), sections: {} });
+
+interface CacheFile {
+  format?: number;
+  vault?: string;
+  node?: string;
+  /** Note members, in the order of each row. */
+  columns?: string[];
+  /** One row of values per note: V8 reads arrays back much faster than objects of many members. */
+  rows?: unknown[][];
+  sections?: Record<string, unknown>;
+}
+
+export function readIndexCache(file: string, vault: string): IndexCache {
   try {
     // V8's own serialisation reads back about twice as fast as JSON for this many strings.
-    const data = deserialize(readFileSync(file)) as { format?: number; vault?: string; node?: string; notes?: Record<string, IndexedNote> };
-    if (data.node !== process.versions.v8) return new Map();
-    if (data.format !== FORMAT || data.vault !== vault || !data.notes) return new Map();
-    return new Map(Object.entries(data.notes));
+    const data = deserialize(readFileSync(file)) as CacheFile;
+    if (data.node !== process.versions.v8) return empty();
+    if (data.format !== FORMAT || data.vault !== vault || !data.columns || !data.rows) return empty();
+    const { columns, rows } = data;
+    const notes = new Map<string, IndexedNote>();
+    for (const row of rows) {
+      const note: Record<string, unknown> = {};
+      for (let i = 0; i < columns.length; i++) if (row[i] !== undefined) note[columns[i]] = row[i];
+      notes.set(note.relPath as string, note as unknown as IndexedNote);
+    }
+    return { notes, sections: data.sections ?? {} };
   } catch {
-    return new Map();
+    return empty();
   }
 }
 
-export async function writeIndexCache(file: string, vault: string, notes: Iterable<IndexedNote>): Promise<void> {
-  const byPath: Record<string, IndexedNote> = {};
-  for (const n of notes) byPath[n.relPath] = n;
-  await writeFileAtomic(file, serialize({ format: FORMAT, vault, node: process.versions.v8, notes: byPath }), 0o600);
+export async function writeIndexCache(file: string, vault: string, notes: Iterable<IndexedNote>, sections: Record<string, unknown> = {}): Promise<void> {
+  const list = [...notes];
+  const names = new Set<string>();
+  for (const n of list) for (const k of Object.keys(n)) names.add(k);
+  const columns = [...names];
+  const rows = list.map((n) => columns.map((k) => (n as unknown as Record<string, unknown>)[k]));
+  const data: CacheFile = { format: FORMAT, vault, node: process.versions.v8, columns, rows, sections };
+  await writeFileAtomic(file, serialize(data), 0o600);
 }

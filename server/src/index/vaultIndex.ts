@@ -8,7 +8,7 @@ import { parseJournal, type JournalEntry } from "../journal/journalLine";
 import { parseProposal, type Proposal } from "../proposals/proposal";
 import { sha256 } from "../vault/atomic";
 import { classifyVaultPath } from "./vaultPaths";
-import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache } from "./indexCache";
+import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache, type IndexCache } from "./indexCache";
 
 export interface IndexedNote extends ParsedNote {
   relPath: string;
@@ -73,27 +73,11 @@ export class VaultIndex {
    * and modification time match the previous run's are taken from there instead of being re-read.
    */
   async load(cacheFile?: string): Promise<void> {
-    const cache = cacheFile ? readIndexCache(cacheFile, this.root) : new Map<string, IndexedNote>();
+    const startup = cacheFile ? readIndexCache(cacheFile, this.root) : { notes: new Map<string, IndexedNote>(), sections: {} };
+    const cache = startup.notes;
     let misses = 0;
-    const list = (rel: string) => {
-      try {
-        return readdirSync(join(this.root, rel));
-      } catch {
-        return [];
-      }
-    };
-    const notes: string[] = [];
-    const others: string[] = [];
-    for (const p of list("projects")) {
-      if (!statSync(join(this.root, "projects", p), { throwIfNoEntry: false })?.isDirectory()) continue;
-      this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
-      others.push(`projects/${p}/_index.md`);
-      for (const f of list(`projects/${p}/notes`)) notes.push(`projects/${p}/notes/${f}`);
-    }
-    for (const f of list("library/notes")) notes.push(`library/notes/${f}`);
-    for (const p of list("archive")) for (const f of list(`archive/${p}/notes`)) notes.push(`archive/${p}/notes/${f}`);
-    for (const y of list("journal")) for (const f of list(`journal/${y}`)) others.push(`journal/${y}/${f}`);
-    for (const f of list(".sorvanta/proposals")) others.push(`.sorvanta/proposals/${f}`);
+    const { projects, notes, others } = this.listLayout();
+    for (const p of projects) this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
     // Synchronous reads: for thousands of small files they beat the thread pool by far.
     for (const rel of notes) {
       const what = classifyVaultPath(rel);
@@ -128,19 +112,107 @@ export class VaultIndex {
     await Promise.all(others.map((rel) => this.readInto(rel, false)));
     if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
       this.cacheFile = cacheFile;
+      this.startupCache = startup;
       if (misses > 0 || cache.size !== this.notesByPath.size) this.saveCacheSoon(2_000);
     }
   }
 
+  /** The files the index reads, by the vault layout (the project folders too). */
+  private listLayout(): { projects: string[]; notes: string[]; others: string[] } {
+    const list = (rel: string) => {
+      try {
+        return readdirSync(join(this.root, rel));
+      } catch {
+        return [];
+      }
+    };
+    const projects: string[] = [];
+    const notes: string[] = [];
+    const others: string[] = [];
+    for (const p of list("projects")) {
+      if (!statSync(join(this.root, "projects", p), { throwIfNoEntry: false })?.isDirectory()) continue;
+      projects.push(p);
+      others.push(`projects/${p}/_index.md`);
+      for (const f of list(`projects/${p}/notes`)) notes.push(`projects/${p}/notes/${f}`);
+    }
+    for (const f of list("library/notes")) notes.push(`library/notes/${f}`);
+    for (const p of list("archive")) for (const f of list(`archive/${p}/notes`)) notes.push(`archive/${p}/notes/${f}`);
+    for (const y of list("journal")) for (const f of list(`journal/${y}`)) others.push(`journal/${y}/${f}`);
+    for (const f of list(".sorvanta/proposals")) others.push(`.sorvanta/proposals/${f}`);
+    return { projects, notes, others };
+  }
+
+  /** Size and modification time of each file read, other than notes (which carry their own). */
+  private readStats = new Map<string, { mtimeMs: number; size: number }>();
+
+  /**
+   * Files that differ on disk from what the index last read (changed, added or removed), and
+   * project folders that came or went: what happened while nothing watched the vault.
+   */
+  changedOnDisk(): { files: string[]; projects: Array<[string, boolean]> } {
+    const { projects, notes, others } = this.listLayout();
+    const files: string[] = [];
+    const seen = new Set<string>();
+    const check = (rel: string, known: { mtimeMs: number; size: number } | undefined) => {
+      seen.add(rel);
+      const st = statSync(join(this.root, rel), { throwIfNoEntry: false });
+      if (!st?.isFile()) {
+        if (known) files.push(rel);
+      } else if (!known || st.mtimeMs !== known.mtimeMs || st.size !== known.size) files.push(rel);
+    };
+    for (const rel of notes) if (classifyVaultPath(rel).kind === "note") check(rel, this.notesByPath.get(rel));
+    for (const rel of others) if (classifyVaultPath(rel).kind !== "other") check(rel, this.readStats.get(rel));
+    for (const rel of [...this.notesByPath.keys(), ...this.readStats.keys()]) if (!seen.has(rel)) files.push(rel);
+    const live = new Set(projects);
+    const projectChanges: Array<[string, boolean]> = [];
+    for (const p of live) if (!this.projectsByName.has(p)) projectChanges.push([p, true]);
+    for (const p of this.projectsByName.keys()) if (p !== "library" && !live.has(p)) projectChanges.push([p, false]);
+    return { files, projects: projectChanges };
+  }
+
   private cacheFile: string | null = null;
   private cacheTimer: NodeJS.Timeout | null = null;
+  private startupCache: IndexCache | null = null;
+  private cacheSections = new Map<string, () => unknown>();
+
+  /**
+   * The start-up cache as read at load (its notes, changed or not since, and the sections other
+   * modules kept), once: the first caller takes it, so its memory goes with its use.
+   */
+  takeStartupCache(): IndexCache | null {
+    const cache = this.startupCache;
+    this.startupCache = null;
+    return cache;
+  }
+
+  /**
+   * Keeps `provide()` in the start-up cache as section `name`, written with the notes of the same
+   * moment; `provide` answers undefined while it has nothing whole to keep.
+   */
+  addCacheSection(name: string, provide: () => unknown): void {
+    this.cacheSections.set(name, provide);
+  }
+
+  /** Asks for the start-up cache to be written soon (a section has something new to keep). */
+  requestCacheSave(): void {
+    this.saveCacheSoon(2_000);
+  }
 
   /** Rewrites the cache after a quiet spell; a cache that is behind only costs start-up time. */
   private saveCacheSoon(delayMs = 30_000): void {
     if (!this.cacheFile || this.cacheTimer) return;
     this.cacheTimer = setTimeout(() => {
       this.cacheTimer = null;
-      void writeIndexCache(this.cacheFile!, this.root, this.notesByPath.values()).catch(() => undefined);
+      const sections: Record<string, unknown> = {};
+      for (const [name, provide] of this.cacheSections) {
+        try {
+          const value = provide();
+          if (value !== undefined) sections[name] = value;
+        } catch {
+          // A section that cannot be written is rebuilt at the next start instead.
+        }
+      }
+      void writeIndexCache(this.cacheFile!, this.root, this.notesByPath.values(), sections).catch(() => undefined);
     }, delayMs);
     this.cacheTimer.unref?.();
   }
@@ -204,6 +276,10 @@ export class VaultIndex {
     const what = classifyVaultPath(rel);
     if (what.kind === "other") return;
     const file = await readText(join(this.root, rel));
+    if (what.kind !== "note") {
+      if (file) this.readStats.set(rel, { mtimeMs: file.mtimeMs, size: file.buf.length });
+      else this.readStats.delete(rel);
+    }
     switch (what.kind) {
       case "note": {
         const previous = this.notesByPath.get(rel) ?? null;

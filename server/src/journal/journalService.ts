@@ -29,7 +29,15 @@ export function projectFolderExists(vault: string, project: string): boolean {
   return /^[A-Za-z0-9_-]+$/.test(project) && existsSync(join(vault, "projects", project));
 }
 
-export async function addJournalLine(ctx: ServerContext, input: JournalInput): Promise<JournalEntry> {
+/** A line checked and ready to write: text, project and symbol (the automatic one resolved). */
+export interface PreparedLine {
+  text: string;
+  project: string;
+  symbol: string;
+}
+
+/** Checks a line's text, project and symbol without writing anything. */
+export function prepareJournalLine(ctx: ServerContext, input: JournalInput): PreparedLine {
   const max = input.maxLength ?? QUICK_LOG_LIMIT;
   const text = requireText(input.text, "text", 1, max);
   const project = input.project === undefined || input.project === null || input.project === "" ? "inbox" : input.project;
@@ -40,6 +48,12 @@ export async function addJournalLine(ctx: ServerContext, input: JournalInput): P
   if (input.symbol === undefined || input.symbol === null || input.symbol === "") symbol = autoSymbol(text);
   else if (typeof input.symbol === "string" && JOURNAL_SYMBOLS.has(input.symbol)) symbol = input.symbol;
   else throw badRequest("unknown symbol", `Use one of ${[...JOURNAL_SYMBOLS].join(" ")}, or leave the symbol out to pick one automatically.`);
+  return { text, project, symbol };
+}
+
+/** Appends one line to today's journal as it is; see logToJournal for lines a person or agent writes. */
+export async function addJournalLine(ctx: ServerContext, input: JournalInput): Promise<JournalEntry> {
+  const { text, project, symbol } = prepareJournalLine(ctx, input);
   const now = input.now ?? new Date();
   const date = localDay(now);
   const raw = formatJournalLine({ time: localTime(now), symbol, project, text, link: input.link, author: input.author });

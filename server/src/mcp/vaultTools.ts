@@ -8,7 +8,8 @@ import { writeAsAgent } from "../cli/agentContext";
 import type { ServerContext } from "../context";
 import { documentPath } from "../doc/documentRoutes";
 import { notFound } from "../errors";
-import { AGENT_LINE_LIMIT, addJournalLine } from "../journal/journalService";
+import { AGENT_LINE_LIMIT } from "../journal/journalService";
+import { logToJournal } from "../journal/logToJournal";
 import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX, createNote, requireNote } from "../notes/noteService";
 import { NOTE_TYPES, JOURNAL_SYMBOLS } from "../notes/noteTypes";
 import { PROPOSAL_CONTENT_MAX, createProposal } from "../proposals/proposalService";
@@ -68,7 +69,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     ({ text, symbol, project, link }) =>
       write(async () => {
-        const entry = await addJournalLine(ctx, { text, symbol, project: project ?? s.project, link, author: s.agent(), maxLength: AGENT_LINE_LIMIT });
+        const entry = await logToJournal(ctx, { text, symbol, project: project ?? s.project, link, author: s.agent(), maxLength: AGENT_LINE_LIMIT });
         return entry.raw;
       }),
   );

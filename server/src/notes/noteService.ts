@@ -5,12 +5,13 @@ import type { ServerContext } from "../context";
 import { badRequest, notFound } from "../errors";
 import { TRASH_DIR, notesFolder } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/vaultIndex";
+import type { JournalEntry } from "../journal/journalLine";
 import { addJournalLine, projectFolderExists } from "../journal/journalService";
 import { isoWithOffset } from "../vault/clock";
 import { agentName, optionalText, requireText } from "../vault/textRules";
 import { parseNote, patchFrontMatter, renderNote } from "./noteDocument";
 import { newNoteId } from "./noteId";
-import { isNoteId, isNoteType, NOTE_TYPES, NOTE_TYPE_SYMBOLS } from "./noteTypes";
+import { isNoteId, isNoteType, NOTE_STATUSES, NOTE_TYPES, NOTE_TYPE_SYMBOLS } from "./noteTypes";
 
 export const TITLE_MAX = 60;
 export const CONCLUSION_MAX = 120;
@@ -56,8 +57,22 @@ function validate(ctx: ServerContext, input: NoteInput) {
   return { project, type: input.type, title, conclusion, bullets, cue, tags, commit, supersedes, by };
 }
 
+export interface CreateOptions {
+  now?: Date;
+  /** The journal line's text and length limit, when it is not the title (a line logged as a to-do). */
+  journal?: { text: string; maxLength: number };
+}
+
+export interface CreatedNote {
+  id: string;
+  relPath: string;
+  /** The journal line that links the note. */
+  entry: JournalEntry;
+}
+
 /** Validates and writes a new note, and logs it in today's journal. Returns its id and path. */
-export async function createNote(ctx: ServerContext, input: NoteInput, now = new Date()): Promise<{ id: string; relPath: string }> {
+export async function createNote(ctx: ServerContext, input: NoteInput, options: CreateOptions = {}): Promise<CreatedNote> {
+  const now = options.now ?? new Date();
   const v = validate(ctx, input);
   let id = newNoteId(now);
   let relPath = `${notesFolder(v.project)}/${id}.md`;
@@ -89,16 +104,16 @@ export async function createNote(ctx: ServerContext, input: NoteInput, now = new
   await ctx.writeFileAtomic(relPath, content, { author });
   if (v.supersedes) await markSuperseded(ctx, v.supersedes, author);
   // The journal line links the note; it goes to the project's line unless the note is in the library.
-  await addJournalLine(ctx, {
-    text: v.title,
+  const entry = await addJournalLine(ctx, {
+    text: options.journal?.text ?? v.title,
     symbol: NOTE_TYPE_SYMBOLS[v.type],
     project: v.project === "library" ? "inbox" : v.project,
     link: id,
     author,
-    maxLength: 200,
+    maxLength: options.journal?.maxLength ?? 200,
     now,
   });
-  return { id, relPath };
+  return { id, relPath, entry };
 }
 
 async function markSuperseded(ctx: ServerContext, id: string, author?: string): Promise<void> {
@@ -115,13 +130,28 @@ export function requireNote(ctx: ServerContext, id: string): IndexedNote {
   return note;
 }
 
-/** Sets the `reviewed` flag of a note, keeping every other byte of it. */
-export async function setReviewed(ctx: ServerContext, id: string, reviewed: unknown): Promise<void> {
-  if (typeof reviewed !== "boolean") throw badRequest("invalid reviewed", "Send reviewed: true or false.");
+export interface NotePatch {
+  reviewed?: unknown;
+  status?: unknown;
+}
+
+/**
+ * Sets the `reviewed` flag and/or the `status` of a note (a to-do is closed with status done),
+ * keeping every other byte of it.
+ */
+export async function updateNote(ctx: ServerContext, id: string, patch: NotePatch, author?: string): Promise<void> {
+  const { reviewed, status } = patch;
+  if (reviewed === undefined && status === undefined) throw badRequest("nothing to change", "Send reviewed: true or false, or status: one of " + NOTE_STATUSES.join(", ") + ".");
+  if (reviewed !== undefined && typeof reviewed !== "boolean") throw badRequest("invalid reviewed", "Send reviewed: true or false.");
+  if (status !== undefined && !(NOTE_STATUSES as readonly unknown[]).includes(status)) throw badRequest("invalid status", `The status must be one of: ${NOTE_STATUSES.join(", ")}.`);
   const note = requireNote(ctx, id);
   const file = await ctx.readFile(note.relPath);
   if (!file) throw notFound("unknown note", `Note ${id} not found.`);
-  await ctx.writeFileAtomic(note.relPath, patchFrontMatter(file.content, { reviewed }));
+  const changes: Record<string, unknown> = {};
+  if (reviewed !== undefined) changes.reviewed = reviewed;
+  if (status !== undefined && status !== note.status) Object.assign(changes, { status, updated: isoWithOffset() });
+  if (Object.keys(changes).length === 0) return;
+  await ctx.writeFileAtomic(note.relPath, patchFrontMatter(file.content, changes), { author });
 }
 
 /** Moves a note into the trash folder, where it (and git history) keeps it recoverable. */

@@ -1,7 +1,7 @@
 // Full-text index over the vault's notes: words, prefixes and small typos, Chinese and
 // English alike, with title and conclusion weighted above the body. Notes are added,
 // replaced and removed one at a time as the vault changes; nothing is rebuilt.
-import MiniSearch, { type SearchResult } from "minisearch";
+import MiniSearch, { type Options, type SearchResult } from "minisearch";
 import { FieldTermCounts } from "./fieldTermCounts";
 import { compileFilter, sortNewestFirst, type NoteFilter } from "./noteFilters";
 import { parseQuery } from "./parseQuery";
@@ -70,6 +70,20 @@ function matchSourceOf(result: Pick<SearchResult, "match">): MatchSource {
 
 const roundScore = (score: number): number => Math.round(score * 100) / 100;
 
+/** Raise when what goes into the index changes (fields, tokenising), so older snapshots are rebuilt. */
+const SNAPSHOT_FORMAT = 1;
+
+/** The whole index as plain data, for the start-up cache. */
+export interface SearchSnapshot {
+  format: number;
+  /** MiniSearch's own serialised form. */
+  miniSearch: string;
+  vocabulary: string[];
+  counts: Array<[string, Array<[string, number]>]>;
+  /** The ids of the indexed notes; the caller keeps the notes themselves. */
+  ids: string[];
+}
+
 function toHit(note: SearchableNote, matchSource: MatchSource, score: number): SearchHit {
   return {
     id: note.id,
@@ -90,26 +104,61 @@ export class NoteSearchIndex {
   private readonly m_superseded = new Set<string>();
   /** Every term ever indexed; a known word is taken as meant, not as a typo. */
   private readonly m_vocabulary = new Set<string>();
-  private readonly m_counts = new FieldTermCounts();
-  private readonly m_index = new MiniSearch<IndexedFields>({
-    fields: FIELDS,
-    idField: "id",
-    tokenize: (text, field) => {
-      const terms = tokenize(text);
-      for (const term of terms) this.m_vocabulary.add(term);
-      if (field) this.m_counts.add(field, terms);
-      return terms;
-    },
-    processTerm: (term) => term,
-    searchOptions: {
-      tokenize,
-      boost: FIELD_BOOST,
-      prefix: (term) => this.extends(term),
-      fuzzy: (term) => this.typoTolerance(term),
-      combineWith: "OR",
-      bm25: BM25,
-    },
-  });
+  private m_counts = new FieldTermCounts();
+  private m_index = new MiniSearch<IndexedFields>(this.options());
+
+  private options(): Options<IndexedFields> {
+    return {
+      fields: FIELDS,
+      idField: "id",
+      tokenize: (text, field) => {
+        const terms = tokenize(text);
+        for (const term of terms) this.m_vocabulary.add(term);
+        if (field) this.m_counts.add(field, terms);
+        return terms;
+      },
+      processTerm: (term) => term,
+      searchOptions: {
+        tokenize,
+        boost: FIELD_BOOST,
+        prefix: (term) => this.extends(term),
+        fuzzy: (term) => this.typoTolerance(term),
+        combineWith: "OR",
+        bm25: BM25,
+      },
+    };
+  }
+
+  snapshot(): SearchSnapshot {
+    return {
+      format: SNAPSHOT_FORMAT,
+      miniSearch: JSON.stringify(this.m_index),
+      vocabulary: [...this.m_vocabulary],
+      counts: this.m_counts.toPlain(),
+      ids: [...this.m_notes.keys()],
+    };
+  }
+
+  /**
+   * The index a snapshot describes, holding `noteOf(id)` for each of its notes, or null when the
+   * snapshot does not fit (another format, a note missing). In one go: loading it in slices
+   * (loadJSONAsync) waits a timer turn every thousand entries and ends up slower than the build.
+   */
+  static restore(snapshot: SearchSnapshot, noteOf: (id: string) => SearchableNote | undefined): NoteSearchIndex | null {
+    if (snapshot?.format !== SNAPSHOT_FORMAT || !Array.isArray(snapshot.ids)) return null;
+    const out = new NoteSearchIndex();
+    for (const id of snapshot.ids) {
+      const note = noteOf(id);
+      if (!note || note.id !== id) return null;
+      out.m_notes.set(id, note);
+      if (note.status === "superseded") out.m_superseded.add(id);
+    }
+    out.m_index = MiniSearch.loadJSON(snapshot.miniSearch, out.options());
+    if (out.m_index.documentCount !== out.m_notes.size) return null;
+    for (const term of snapshot.vocabulary) out.m_vocabulary.add(term);
+    out.m_counts = FieldTermCounts.fromPlain(snapshot.counts);
+    return out;
+  }
 
   get size(): number {
     return this.m_notes.size;

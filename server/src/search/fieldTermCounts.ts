@@ -29,6 +29,20 @@ export class FieldTermCounts {
     return out;
   }
 
+  /** A plain form for the start-up cache: per field, its terms and their counts. */
+  toPlain(): Array<[string, Array<[string, number]>]> {
+    return [...this.m_byField].map(([field, counts]) => [field, [...counts]]);
+  }
+
+  static fromPlain(plain: Array<[string, Array<[string, number]>]>): FieldTermCounts {
+    const out = new FieldTermCounts();
+    for (const [field, counts] of plain) {
+      out.m_byField.set(field, new Map(counts));
+      for (const [term, n] of counts) out.m_total.set(term, (out.m_total.get(term) ?? 0) + n);
+    }
+    return out;
+  }
+
   private change(field: string, terms: readonly string[], delta: number): void {
     let counts = this.m_byField.get(field);
     if (!counts) this.m_byField.set(field, (counts = new Map()));

@@ -6,8 +6,8 @@ import type { SearchHit } from "./types";
 import { attachSearchIndex, searchIndexReady } from "./vaultSearchIndex";
 
 export function searchRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  // API calls are held until the vault index is loaded; the first one to pass (the page's
-  // start-up loads) starts filling the search index, so it is ready when the user searches.
+  // The app starts loading the search index as soon as the vault index is loaded; an app built
+  // without it (tests, tools) starts on its first API call, so it is ready when the user searches.
   app.addHook("onRequest", async (req) => {
     if (req.url.startsWith("/api/")) attachSearchIndex(ctx);
   });

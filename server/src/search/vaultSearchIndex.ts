@@ -1,15 +1,23 @@
-// The one search index of a running server. It is filled from the loaded vault index in small
-// chunks after start-up, so the server keeps answering while a large vault is indexed, and is
-// kept current note by note from the vault index's change stream.
+// The one search index of a running server. At start it comes from the start-up cache when that
+// holds one (then brought up to date with the notes changed since), else it is filled from the
+// loaded vault index in small chunks, so the server keeps answering meanwhile. Searches wait until
+// it is whole; from then on it is kept current note by note from the vault index's change stream.
 import type { ServerContext } from "../context";
-import type { IndexChange } from "../index/vaultIndex";
-import { NoteSearchIndex } from "./NoteSearchIndex";
+import type { IndexChange, IndexedNote } from "../index/vaultIndex";
+import { NoteSearchIndex, type SearchSnapshot } from "./NoteSearchIndex";
 
 const BUILD_CHUNK = 250;
+/** The start-up cache section that keeps the search index. */
+const CACHE_SECTION = "search";
 
 interface Holder {
-  index: NoteSearchIndex;
   ready: Promise<NoteSearchIndex>;
+}
+
+/** What the start-up cache keeps: the index and the vault path of each note it holds. */
+interface CachedSearch {
+  snapshot: SearchSnapshot;
+  paths: string[];
 }
 
 const holders = new WeakMap<ServerContext, Holder>();
@@ -30,24 +38,67 @@ function apply(ctx: ServerContext, index: NoteSearchIndex, change: IndexChange):
 
 const nextTurn = (): Promise<void> => new Promise((resolve) => setImmediate(resolve));
 
-async function fill(ctx: ServerContext, index: NoteSearchIndex): Promise<NoteSearchIndex> {
-  await nextTurn();
-  // Each id is looked up when its turn comes, so changes that land meanwhile are never undone.
-  const ids = [...new Set(ctx.index.listNotes().map((note) => note.id))];
-  for (let start = 0; start < ids.length; start += BUILD_CHUNK) {
-    for (const id of ids.slice(start, start + BUILD_CHUNK)) sync(ctx, index, id);
-    await nextTurn();
+/** The cached index, holding the notes as they were cached (changed ones are synced after). */
+function restore(ctx: ServerContext): NoteSearchIndex | null {
+  const cache = ctx.index.takeStartupCache();
+  const kept = cache?.sections[CACHE_SECTION] as CachedSearch | undefined;
+  if (!cache || !kept?.snapshot || !Array.isArray(kept.paths) || kept.paths.length !== kept.snapshot.ids?.length) return null;
+  const byId = new Map<string, IndexedNote | undefined>();
+  kept.snapshot.ids.forEach((id, i) => byId.set(id, cache.notes.get(kept.paths[i])));
+  try {
+    return NoteSearchIndex.restore(kept.snapshot, (id) => byId.get(id));
+  } catch {
+    return null;
   }
+}
+
+/**
+ * Builds the index; `follow` hands it over to the change stream as soon as it exists, before it is
+ * whole (changes to notes not yet synced are harmless: each note is read when its turn comes).
+ * Searches wait for the promise, so none sees a partial index.
+ */
+async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void, after: Promise<void>): Promise<NoteSearchIndex> {
+  await after;
+  await nextTurn();
+  const restored = restore(ctx);
+  const index = restored ?? new NoteSearchIndex();
+  follow(index);
+  // Every id known to the vault or to the cached index is synced, so notes changed since the
+  // cache was written, and changes that landed before `follow`, are never lost.
+  const ids = [...new Set([...(restored ? restored.notes() : []), ...ctx.index.listNotes()].map((note) => note.id))];
+  let synced = 0;
+  for (let start = 0; start < ids.length; start += BUILD_CHUNK) {
+    for (const id of ids.slice(start, start + BUILD_CHUNK)) {
+      const before = index.get(id);
+      sync(ctx, index, id);
+      if (index.get(id) !== before) synced++;
+    }
+    if (!restored) await nextTurn();
+  }
+  if (!restored || synced > 0) ctx.index.requestCacheSave();
   return index;
 }
 
-/** Starts following the vault and filling the index; call only once the vault index is loaded. */
-export function attachSearchIndex(ctx: ServerContext): Holder {
+/**
+ * Starts following the vault and filling the index, once `after` settles; call only once the vault
+ * index is loaded. Searches wait for the whole index.
+ */
+export function attachSearchIndex(ctx: ServerContext, after: Promise<void> = Promise.resolve()): Holder {
   const existing = holders.get(ctx);
   if (existing) return existing;
-  const index = new NoteSearchIndex();
-  ctx.index.subscribe((change) => apply(ctx, index, change));
-  const holder: Holder = { index, ready: fill(ctx, index) };
+  let building: NoteSearchIndex | null = null;
+  let index: NoteSearchIndex | null = null;
+  ctx.index.subscribe((change) => {
+    if (building) apply(ctx, building, change);
+  });
+  const ready = fill(ctx, (b) => (building = b), after).then((whole) => (index = whole));
+  ctx.index.addCacheSection(CACHE_SECTION, (): CachedSearch | undefined => {
+    // Only a whole index is kept.
+    if (!index) return undefined;
+    const snapshot = index.snapshot();
+    return { snapshot, paths: snapshot.ids.map((id) => (index!.get(id) as IndexedNote).relPath) };
+  });
+  const holder: Holder = { ready };
   holders.set(ctx, holder);
   return holder;
 }

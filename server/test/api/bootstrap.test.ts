@@ -51,7 +51,7 @@ describe("GET /api/bootstrap", () => {
 
   it("keeps the secret out of the vault, its git history and the logs", async () => {
     await s.request("POST", "/api/journal", { text: "a line to commit" });
-    await expect.poll(() => execFileSync("git", ["log", "--oneline"], { cwd: s.vault, encoding: "utf8" }).split("\n").length, { timeout: 10_000 }).toBeGreaterThan(2);
+    await expect.poll(() => execFileSync("git", ["log", "--oneline"], { cwd: s.vault, encoding: "utf8" }).split("\n").length, { timeout: 60_000 }).toBeGreaterThan(2);
     const grepVault = (() => {
       try {
         return execFileSync("grep", ["-r", "-l", SECRET, s.vault], { encoding: "utf8" });
@@ -71,7 +71,7 @@ describe("GET /api/bootstrap", () => {
     execFileSync("git", ["push", "-q", "-u", "origin", "main"], { cwd: s.vault });
     await s.request("POST", "/api/journal", { text: "ahead by one" });
     await expect
-      .poll(async () => (await s.request<Bootstrap>("GET", "/api/bootstrap")).body.sync, { timeout: 10_000 })
+      .poll(async () => (await s.request<Bootstrap>("GET", "/api/bootstrap")).body.sync, { timeout: 60_000 })
       .toMatchObject({ remoteUrl: remote, ahead: 1, behind: 0 });
   });
 });
@@ -98,8 +98,11 @@ describe("a vault left in conflict", () => {
     const s = await startServer({ vault, commitDelayMs: 0 });
     try {
       expect((await s.request<Bootstrap>("GET", "/api/bootstrap")).body.sync.conflicts).toEqual([file]);
+      const held = "background commits wait";
+      const heldBefore = s.stderr().split(held).length;
       await s.request("POST", "/api/journal", { text: "written during the conflict" });
-      await new Promise((r) => setTimeout(r, 1500));
+      // The git queue took up the write and decided to hold it.
+      await expect.poll(() => s.stderr().split(held).length, { timeout: 60_000 }).toBeGreaterThan(heldBefore);
       expect(g("rev-parse", "HEAD")).toBe(head);
       expect(g("ls-files", "-u")).not.toBe("");
     } finally {

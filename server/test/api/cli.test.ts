@@ -52,6 +52,18 @@ describe("agent commands without the app running", () => {
     expect(git(vault, "status", "--porcelain")).toBe("");
   });
 
+  it("note add --supersedes marks the older note superseded", async () => {
+    const vault = join(tempDir(), "v");
+    const add = async (...args: string[]) => {
+      const res = await runCli(["note", "add", "--vault", vault, "--type", "decision", "--conclusion", "c", ...args]);
+      expect(res.code, res.stderr).toBe(0);
+      return JSON.parse(res.stdout) as { id: string; relPath: string };
+    };
+    const old = await add("--title", "Use SQLite", "--project", "library");
+    await add("--title", "Use Postgres", "--supersedes", old.id);
+    expect(readFileSync(join(vault, old.relPath), "utf8")).toMatch(/\nstatus: superseded\n/);
+  });
+
   it.each([
     [["log"]],
     [["log", "x".repeat(501)]],

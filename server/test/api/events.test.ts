@@ -40,7 +40,11 @@ describe("GET /api/events", () => {
     const before = sub.events.length;
     for (let i = 0; i < 20; i++) writeFileSync(join(s.vault, target), `# inbox\n\nedit ${i}\n`);
     await seen;
-    await new Promise((r) => setTimeout(r, 300));
+    // A file written after the burst: once its event is in, the burst's events are too.
+    const marker = "work/after-the-burst.md";
+    const markerSeen = sub.waitFor((files) => files.includes(marker), 60_000);
+    writeFileSync(join(s.vault, marker), "done\n");
+    await markerSeen;
     expect(sub.events.length - before).toBeLessThan(10);
   });
 

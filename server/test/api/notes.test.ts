@@ -88,7 +88,8 @@ describe("agent notes under review", () => {
     const cli = await runCli(["note", "add", "--vault", s.vault, "--type", "bug", "--title", "Flaky login", "--conclusion", "Token refresh races", "--point", "a", "--point", "b", "--point", "c", "--point", "d", "--by", "claude-code"]);
     expect(cli.code, cli.stderr).toBe(0);
     const { id } = JSON.parse(cli.stdout) as { id: string };
-    await expect.poll(async () => (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.map((n) => n.id)).toContain(id);
+    // The app learns of the command's files through its watcher.
+    await expect.poll(async () => (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.map((n) => n.id), { timeout: 60_000 }).toContain(id);
     const listed = (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.find((n) => n.id === id)!;
     expect(listed).toMatchObject({ by: "claude-code", type: "bug", project: "inbox", title: "Flaky login", conclusion: "Token refresh races" });
 

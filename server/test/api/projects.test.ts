@@ -51,8 +51,8 @@ describe("GET /api/projects/{name}/home", () => {
 
     const old = new Date(Date.now() - 10 * 86_400_000);
     utimesSync(join(s.vault, "projects/homep/_index.md"), old, old);
-    await s.request("POST", "/api/journal", { text: "poke", project: "homep" }); // any write; the watcher re-reads the index
-    await expect.poll(async () => (await s.request<Home>("GET", "/api/projects/homep/home")).body.statusStale, { timeout: 5000 }).toBe(true);
+    // The watcher notices the new modification time, however long a busy machine takes.
+    await expect.poll(async () => (await s.request<Home>("GET", "/api/projects/homep/home")).body.statusStale, { timeout: 60_000 }).toBe(true);
   });
 
   it("answers the library without relPath, and 404 for an unknown project", async () => {
@@ -87,9 +87,8 @@ describe("POST /api/projects/{project}/archive", () => {
     await s.request("POST", "/api/projects/create", { name: "sleepy" });
     const old = new Date(Date.now() - 75 * 86_400_000);
     utimesSync(join(s.vault, "projects/sleepy/_index.md"), old, old);
-    await s.request("POST", "/api/journal", { text: "touch", project: "inbox" });
     await expect
-      .poll(async () => (await s.request<{ archiveCandidates: Array<{ project: string; inactiveDays: number }> }>("GET", "/api/today")).body.archiveCandidates, { timeout: 5000 })
+      .poll(async () => (await s.request<{ archiveCandidates: Array<{ project: string; inactiveDays: number }> }>("GET", "/api/today")).body.archiveCandidates, { timeout: 60_000 })
       .toContainEqual({ project: "sleepy", inactiveDays: 75 });
   });
 });

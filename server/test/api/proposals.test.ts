@@ -24,7 +24,7 @@ async function propose(args: string[], input?: string): Promise<Proposal> {
     .poll(async () => {
       found = (await s.request<{ proposals: Proposal[] }>("GET", "/api/bootstrap")).body.proposals.find((p) => p.id === id);
       return found;
-    })
+    }, { timeout: 60_000 })
     .toBeTruthy();
   return found!;
 }

@@ -1,7 +1,8 @@
-import { utimesSync } from "node:fs";
+import { mkdirSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import { serverForFile } from "../helpers/startServer";
+import { serverForFile, startServer } from "../helpers/startServer";
+import { tempDir } from "../helpers/tempDirs";
 
 interface Freshness {
   docPath: string;
@@ -33,19 +34,30 @@ describe("GET /api/today", () => {
   });
 
   it("flags a project index that notes about code have overtaken, until it is confirmed fresh", async () => {
-    await s.request("POST", "/api/projects/create", { name: "api" });
+    // The index document is old before the server starts, so the index reads its date at load and
+    // nothing waits for the watcher to notice a changed modification time.
+    const vault = join(tempDir(), "vault");
+    mkdirSync(join(vault, "projects/api/notes"), { recursive: true });
+    writeFileSync(join(vault, "projects/api/_index.md"), "# api\n\nStatus: retries in review.\n");
     const old = new Date(Date.now() - 10 * 86_400_000);
-    utimesSync(join(s.vault, "projects/api/_index.md"), old, old);
-    const note = await s.request("POST", "/api/notes", { project: "api", type: "bug", title: "Retry storm", conclusion: "Backoff was missing" });
-    expect(note.status).toBe(201);
-    await expect.poll(async () => (await today()).docFreshness.find((f) => f.docPath === "projects/api/_index.md"), { timeout: 5000 }).toMatchObject({
-      possiblyStale: true,
-      dirtyCodeTouch: false,
-      reason: expect.stringContaining("1 note"),
-    });
+    utimesSync(join(vault, "projects/api/_index.md"), old, old);
+    const own = await startServer({ vault });
+    try {
+      const ownToday = async () => (await own.request<Today>("GET", "/api/today")).body;
+      expect((await ownToday()).docFreshness).toEqual([]);
+      const note = await own.request("POST", "/api/notes", { project: "api", type: "bug", title: "Retry storm", conclusion: "Backoff was missing", commit: "abc1234" });
+      expect(note.status).toBe(201);
+      expect((await ownToday()).docFreshness.find((f) => f.docPath === "projects/api/_index.md")).toMatchObject({
+        possiblyStale: true,
+        dirtyCodeTouch: true,
+        reason: expect.stringMatching(/1 note since .* 10 days ago.*abc1234/),
+      });
 
-    expect((await s.request("POST", "/api/docs/confirm-fresh", { path: "projects/api/_index.md" })).status).toBe(200);
-    expect((await today()).docFreshness.some((f) => f.docPath === "projects/api/_index.md")).toBe(false);
-    expect((await s.request("POST", "/api/docs/confirm-fresh", { path: "projects/none/_index.md" })).status).toBe(404);
+      expect((await own.request("POST", "/api/docs/confirm-fresh", { path: "projects/api/_index.md" })).status).toBe(200);
+      expect((await ownToday()).docFreshness.some((f) => f.docPath === "projects/api/_index.md")).toBe(false);
+      expect((await own.request("POST", "/api/docs/confirm-fresh", { path: "projects/none/_index.md" })).status).toBe(404);
+    } finally {
+      await own.stop();
+    }
   });
 });

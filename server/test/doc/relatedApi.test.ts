@@ -24,15 +24,9 @@ describe("GET /api/notes/{id} related and linkPreviews", () => {
     const text = `${doc.content}\nSee [[${a.id}]] and https://github.com/acme/tool/issues/7\n`;
     expect((await s.request("PUT", "/api/doc", { path: b.relPath, content: text, baseHash: doc.hash, source: "editor" })).status).toBe(200);
 
-    // The index follows the write; give it a moment on a busy machine.
-    let rec: NoteRecord | undefined;
-    for (let i = 0; i < 50; i++) {
-      rec = (await s.request<NoteRecord>("GET", `/api/notes/${a.id}`)).body;
-      if (rec.related.backlinks.length >= 2) break;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    expect(rec!.related.backlinks.map((e) => [e.id, e.relation]).sort()).toEqual([[b.id, "linked from"], [c.id, "superseded by"]].sort());
-    expect(rec!.related.journalMentions.some((m) => m.line.includes(`[[${a.id}]]`))).toBe(true);
+    const rec = (await s.request<NoteRecord>("GET", `/api/notes/${a.id}`)).body;
+    expect(rec.related.backlinks.map((e) => [e.id, e.relation]).sort()).toEqual([[b.id, "linked from"], [c.id, "superseded by"]].sort());
+    expect(rec.related.journalMentions.some((m) => m.line.includes(`[[${a.id}]]`))).toBe(true);
 
     const fromB = (await s.request<NoteRecord>("GET", `/api/notes/${b.id}`)).body;
     expect(fromB.related.forwardLinks).toEqual([{ id: a.id, title: "Use SQLite storage", conclusion: "SQLite storage keeps one file", relation: "links to" }]);

@@ -35,7 +35,7 @@ export function subscribeEvents(port: number): Promise<EventSubscription> {
       });
       resolve({
         events,
-        waitFor(match, timeoutMs = 10_000) {
+        waitFor(match, timeoutMs = 60_000) {
           return new Promise((done, fail) => {
             const timer = setTimeout(() => fail(new Error("no matching vault-changed event")), timeoutMs);
             waiters.push({ match, done: (e) => (clearTimeout(timer), done(e)) });

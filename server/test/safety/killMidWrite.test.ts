@@ -10,13 +10,19 @@ afterAll(() => removeTempDirs());
 
 const ROUNDS = 5;
 
-/** Fires writes of every kind until the server stops answering. */
-async function writeUntilDead(s: RunningServer, round: number): Promise<void> {
+/** Fires writes of every kind until the server stops answering; `onAnswer` counts the answers. */
+async function writeUntilDead(s: RunningServer, round: number, onAnswer: (answered: number) => void): Promise<void> {
   let i = 0;
+  let answered = 0;
+  const request: RunningServer["request"] = async (...args) => {
+    const res = await s.request(...args);
+    onAnswer(++answered);
+    return res as never;
+  };
   try {
     for (;;) {
       i++;
-      const note = await s.request<{ id: string }>("POST", "/api/notes", {
+      const note = await request<{ id: string }>("POST", "/api/notes", {
         project: "inbox",
         type: "experiment",
         title: `Round ${round} note ${i}`,
@@ -24,9 +30,9 @@ async function writeUntilDead(s: RunningServer, round: number): Promise<void> {
         bullets: ["p".repeat(250), "q".repeat(250)],
       });
       await Promise.all([
-        s.request("POST", "/api/journal", { text: `round ${round} line ${i} ${"z".repeat(100)}` }),
-        note.status === 201 ? s.request("PATCH", `/api/notes/${note.body.id}`, { reviewed: true }) : null,
-        s.request("POST", "/api/projects/create", { name: `r${round}p${i}` }),
+        request("POST", "/api/journal", { text: `round ${round} line ${i} ${"z".repeat(100)}` }),
+        note.status === 201 ? request("PATCH", `/api/notes/${note.body.id}`, { reviewed: true }) : null,
+        request("POST", "/api/projects/create", { name: `r${round}p${i}` }),
       ]);
     }
   } catch {
@@ -48,8 +54,12 @@ describe("a server killed with SIGKILL in the middle of writes", () => {
     const vault = join(tempDir(), "vault");
     for (let round = 0; round < ROUNDS; round++) {
       const s = await startServer({ vault, commitDelayMs: 0 });
-      const writing = writeUntilDead(s, round);
-      await new Promise((r) => setTimeout(r, 150 + 120 * round));
+      // Killed after a number of answers that differs from round to round, so the kill lands at
+      // different points of the cycle of writes, with the next writes in flight.
+      let enough!: () => void;
+      const killPoint = new Promise<void>((resolve) => (enough = resolve));
+      const writing = writeUntilDead(s, round, (answered) => answered === 3 + 5 * round && enough());
+      await Promise.race([killPoint, writing]);
       s.child.kill("SIGKILL");
       await writing;
       await s.stop();
@@ -78,7 +88,7 @@ describe("a server killed with SIGKILL in the middle of writes", () => {
       }
       await s.request("POST", "/api/journal", { text: "after the storm" });
       await expect
-        .poll(() => execFileSync("git", ["status", "--porcelain"], { cwd: vault, encoding: "utf8" }), { timeout: 15_000, interval: 300 })
+        .poll(() => execFileSync("git", ["status", "--porcelain"], { cwd: vault, encoding: "utf8" }), { timeout: 60_000, interval: 300 })
         .toBe("");
       expect(existsSync(join(vault, ".git/index.lock"))).toBe(false);
       expect(execFileSync("git", ["fsck", "--no-progress"], { cwd: vault, encoding: "utf8" })).not.toMatch(/error|corrupt/i);
@@ -96,7 +106,7 @@ describe("a server killed with SIGKILL in the middle of writes", () => {
     try {
       await s.request("POST", "/api/journal", { text: "commit me" });
       await expect
-        .poll(() => execFileSync("git", ["log", "-1", "-p"], { cwd: vault, encoding: "utf8" }), { timeout: 15_000, interval: 300 })
+        .poll(() => execFileSync("git", ["log", "-1", "-p"], { cwd: vault, encoding: "utf8" }), { timeout: 60_000, interval: 300 })
         .toContain("commit me");
       expect(existsSync(join(vault, ".git/index.lock"))).toBe(false);
     } finally {

@@ -4,6 +4,7 @@ import { createdDaysAgo, fixtureNotes } from "./fixtureNotes";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { noteFileText, seedVault } from "./seedVault";
+import { subscribeEvents } from "../helpers/eventStream";
 import { startServer, type RunningServer } from "../helpers/startServer";
 import { removeTempDirs, tempDir } from "../helpers/tempDirs";
 import type { SearchHit } from "../../src/search/types";
@@ -83,13 +84,17 @@ describe("GET /api/search", () => {
   it("finds a note an agent wrote straight into the vault", async () => {
     const id = "20250101-abcdef";
     const note = { ...fixtureNotes(new Date())[0], id, project: "inbox", title: "Wombat cache warmer", tags: [] };
-    writeFileSync(join(server.vault, "projects/inbox/notes", `${id}.md`), noteFileText(note));
-    let found: string[] = [];
-    for (let tries = 0; tries < 100 && found.length === 0; tries++) {
-      await new Promise((r) => setTimeout(r, 100));
-      found = (await search("q=wombat")).map((h) => h.id);
+    const rel = `projects/inbox/notes/${id}.md`;
+    const events = await subscribeEvents(server.port);
+    try {
+      // The change is announced once the index holds it.
+      const seen = events.waitFor((files) => files.includes(rel), 60_000);
+      writeFileSync(join(server.vault, rel), noteFileText(note));
+      await seen;
+    } finally {
+      events.close();
     }
-    expect(found).toEqual([id]);
+    expect((await search("q=wombat")).map((h) => h.id)).toEqual([id]);
   });
 
   it("refuses an overlong question", async () => {

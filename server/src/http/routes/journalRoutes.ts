@@ -1,6 +1,7 @@
 import type { FastifyInstance } from "fastify";
 import type { ServerContext } from "../../context";
-import { addJournalLine, deleteJournalLine } from "../../journal/journalService";
+import { deleteJournalLine } from "../../journal/journalService";
+import { logToJournal } from "../../journal/logToJournal";
 
 interface JournalBody {
   text?: unknown;
@@ -12,7 +13,7 @@ interface JournalBody {
 
 export function journalRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.post<{ Body: JournalBody }>("/api/journal", async (req, reply) => {
-    const entry = await addJournalLine(ctx, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
+    const entry = await logToJournal(ctx, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
     return reply.code(201).send({ ok: true, entry });
   });
   app.delete<{ Body: JournalBody }>("/api/journal", async (req) => {

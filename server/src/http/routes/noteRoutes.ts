@@ -1,6 +1,6 @@
 import type { FastifyInstance } from "fastify";
 import type { ServerContext } from "../../context";
-import { createNote, deleteNote, requireNote, setReviewed, type NoteInput } from "../../notes/noteService";
+import { createNote, deleteNote, requireNote, updateNote, type NoteInput, type NotePatch } from "../../notes/noteService";
 import { noteSummary } from "../../projects/projectService";
 
 export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
@@ -26,12 +26,12 @@ export function noteRoutes(app: FastifyInstance, ctx: ServerContext): void {
 
   app.post<{ Body: NoteInput }>("/api/notes", async (req, reply) => {
     // Notes made in the UI are the user's own, whatever the body claims.
-    const created = await createNote(ctx, { ...req.body, by: undefined });
-    return reply.code(201).send(created);
+    const { id, relPath } = await createNote(ctx, { ...req.body, by: undefined });
+    return reply.code(201).send({ id, relPath });
   });
 
-  app.patch<{ Params: { id: string }; Body: { reviewed?: unknown } }>("/api/notes/:id", async (req) => {
-    await setReviewed(ctx, req.params.id, req.body?.reviewed);
+  app.patch<{ Params: { id: string }; Body: NotePatch }>("/api/notes/:id", async (req) => {
+    await updateNote(ctx, req.params.id, { reviewed: req.body?.reviewed, status: req.body?.status });
     return { ok: true };
   });
 
