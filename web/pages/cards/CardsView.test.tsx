@@ -109,8 +109,9 @@ describe("CardsView", () => {
     const seen = stubServer(() => (answer === null ? { status: 500, body: { error: "down" } } : { body: answer }));
     const { onNotify } = mount();
     await vi.waitFor(() => expect(seen).toHaveLength(1));
-    expect(await screen.findByText("🎉 All due recall cards reviewed for today!")).toBeInTheDocument();
-    expect(screen.getByText(`Reviewed Today: ${answer?.stats?.reviewedToday ?? 0}`)).toBeInTheDocument();
+    // The page shows the all-done line before the answer too: wait for the answer's count.
+    expect(await screen.findByText(`Reviewed Today: ${answer?.stats?.reviewedToday ?? 0}`)).toBeInTheDocument();
+    expect(screen.getByText("🎉 All due recall cards reviewed for today!")).toBeInTheDocument();
     expect(screen.getByText(`Due: 0`)).toBeInTheDocument();
     expect(screen.queryByTestId("flashcard-box")).toBeNull();
     expect(onNotify).not.toHaveBeenCalled();
