@@ -1,6 +1,7 @@
 // One call to an OpenAI-compatible chat-completions endpoint (Ollama, LM Studio, the OpenAI API)
 // with Node's fetch: a timeout, no redirects (a redirect could lead to another host than the one
 // that was checked), a bounded answer, and the key sent only when one is set.
+import { readCappedBody } from "../net/readCappedBody";
 import { ModelError } from "./modelError";
 
 export interface ChatRequest {
@@ -19,21 +20,11 @@ export function chatCompletionsUrl(baseUrl: string): string {
 }
 
 async function readBounded(res: Response): Promise<string> {
-  const reader = res.body?.getReader();
-  if (!reader) return "";
-  const chunks: Uint8Array[] = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.byteLength;
-    if (size > MAX_ANSWER) {
-      await reader.cancel();
-      throw new ModelError(502, "model answer too large", "The model server's answer is larger than 1 MiB; is the Base URL an OpenAI-compatible /v1 address?");
-    }
-    chunks.push(value);
+  const text = await readCappedBody(res, MAX_ANSWER);
+  if (text === null) {
+    throw new ModelError(502, "model answer too large", "The model server's answer is larger than 1 MiB; is the Base URL an OpenAI-compatible /v1 address?");
   }
-  return Buffer.concat(chunks).toString("utf8");
+  return text;
 }
 
 const oneLine = (text: string) => text.replace(/\s+/g, " ").trim().slice(0, 200);

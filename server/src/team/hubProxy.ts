@@ -3,6 +3,7 @@
 // JSON answer comes back as it is; a hub that is down or answers something else becomes an
 // {error, hint} that says so.
 import { ApiError, badRequest } from "../errors";
+import { readCappedBody } from "../net/readCappedBody";
 import { MASKED_SECRET } from "../settings/configStore";
 import { hubEndpointUrl, parseHubAddress } from "./hubAddress";
 import type { TeamConfig } from "./teamConfig";
@@ -51,29 +52,6 @@ function methodOf(value: unknown): "GET" | "POST" {
   throw badRequest("method refused", "The team hub is called with GET or POST only.");
 }
 
-async function readCapped(res: Response, cap: number): Promise<string | null> {
-  const declared = Number(res.headers.get("content-length") ?? "0");
-  if (declared > cap) {
-    await res.body?.cancel();
-    return null;
-  }
-  const reader = res.body?.getReader();
-  if (!reader) return "";
-  const chunks: Uint8Array[] = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.byteLength;
-    if (size > cap) {
-      await reader.cancel();
-      return null;
-    }
-    chunks.push(value);
-  }
-  return Buffer.concat(chunks).toString("utf8");
-}
-
 export async function forwardToHub(body: unknown, saved: TeamConfig, limits: ProxyLimits = DEFAULT_PROXY_LIMITS): Promise<ProxyAnswer> {
   const record = body !== null && typeof body === "object" ? (body as Record<string, unknown>) : {};
   const method = methodOf(record.method);
@@ -109,7 +87,7 @@ export async function forwardToHub(body: unknown, saved: TeamConfig, limits: Pro
 
   let text: string | null;
   try {
-    text = await readCapped(res, limits.maxAnswerBytes);
+    text = await readCappedBody(res, limits.maxAnswerBytes);
   } catch {
     throw new ApiError(502, "hub answer broken", `The team hub at ${where} broke off its answer.`);
   }
