@@ -4,6 +4,7 @@ import { promises as fs } from "node:fs";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { writeFileAtomic } from "../vault/atomic";
+import { withFileLock } from "../vault/fileLock";
 
 export interface LlmConfig {
   enabled?: boolean;
@@ -29,20 +30,55 @@ export function configDir(env: NodeJS.ProcessEnv = process.env): string {
 
 export const configFile = (env: NodeJS.ProcessEnv = process.env) => join(configDir(env), "config.json");
 
-export async function readConfig(env: NodeJS.ProcessEnv = process.env): Promise<LocalConfig> {
+type StoredConfig = { config: LocalConfig; broken: boolean };
+
+async function readStored(env: NodeJS.ProcessEnv): Promise<StoredConfig> {
+  let text: string;
   try {
-    const parsed = JSON.parse(await fs.readFile(configFile(env), "utf8")) as unknown;
-    return parsed && typeof parsed === "object" ? (parsed as LocalConfig) : {};
+    text = await fs.readFile(configFile(env), "utf8");
   } catch {
-    return {};
+    return { config: {}, broken: false };
   }
+  try {
+    const parsed = JSON.parse(text) as unknown;
+    if (parsed && typeof parsed === "object" && !Array.isArray(parsed)) return { config: parsed as LocalConfig, broken: false };
+  } catch {
+    // falls through: a file that is not a settings object
+  }
+  return { config: {}, broken: true };
+}
+
+/** The settings; a missing or unreadable file reads as none. */
+export async function readConfig(env: NodeJS.ProcessEnv = process.env): Promise<LocalConfig> {
+  return (await readStored(env)).config;
 }
 
 export async function writeConfig(config: LocalConfig, env: NodeJS.ProcessEnv = process.env): Promise<void> {
-  const dir = configDir(env);
-  await fs.mkdir(dir, { recursive: true, mode: 0o700 });
+  await fs.mkdir(configDir(env), { recursive: true, mode: 0o700 });
+  await writeFileAtomic(configFile(env), JSON.stringify(config, null, 2) + "\n", 0o600);
+}
+
+/**
+ * Reads, changes and writes the settings under the file's lock, so two changes at once (the model
+ * settings, the team hub, the device id; from this process or another) never drop one another.
+ * A file that cannot be read as settings (edited by hand, say) is kept beside as
+ * config.json.broken-<time> before the new settings replace it.
+ */
+export async function updateConfig<T>(
+  change: (config: LocalConfig) => { config: LocalConfig; result: T } | Promise<{ config: LocalConfig; result: T }>,
+  env: NodeJS.ProcessEnv = process.env,
+): Promise<T> {
+  await fs.mkdir(configDir(env), { recursive: true, mode: 0o700 });
   const file = configFile(env);
-  await writeFileAtomic(file, JSON.stringify(config, null, 2) + "\n", 0o600);
+  return withFileLock(file, async () => {
+    const stored = await readStored(env);
+    const { config, result } = await change(stored.config);
+    if (config !== stored.config) {
+      if (stored.broken) await fs.rename(file, `${file}.broken-${Date.now()}`);
+      await writeConfig(config, env);
+    }
+    return result;
+  });
 }
 
 /** The model settings as the UI may see them: the key replaced by a mask when one is set. */

@@ -1,6 +1,6 @@
 // The team hub's address and the member token, kept in the machine-local settings file (0600),
 // never in the vault. The token leaves the server only masked.
-import { MASKED_SECRET, readConfig, writeConfig } from "../settings/configStore";
+import { MASKED_SECRET, readConfig, updateConfig, type LocalConfig } from "../settings/configStore";
 import { badRequest } from "../errors";
 import { parseHubAddress } from "./hubAddress";
 
@@ -11,10 +11,14 @@ export interface TeamConfig {
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 
-export async function readTeamConfig(): Promise<TeamConfig> {
-  const team = (await readConfig()).team;
+function teamOf(config: LocalConfig): TeamConfig {
+  const team = config.team;
   const record = team !== null && typeof team === "object" ? (team as Record<string, unknown>) : {};
   return { serverUrl: text(record.serverUrl), token: text(record.token) };
+}
+
+export async function readTeamConfig(): Promise<TeamConfig> {
+  return teamOf(await readConfig());
 }
 
 export function maskTeamConfig(config: TeamConfig): TeamConfig {
@@ -35,9 +39,8 @@ export async function saveTeamConfig(body: unknown): Promise<TeamConfig> {
   if (/[\s]/.test(given) || given.length > 512) {
     throw badRequest("invalid token", "A member token is one word without spaces, as the hub issued it.");
   }
-  const saved = await readTeamConfig();
-  const next: TeamConfig = { serverUrl, token: given === MASKED_SECRET ? saved.token : given };
-  const config = await readConfig();
-  await writeConfig({ ...config, team: next });
-  return next;
+  return updateConfig((config) => {
+    const next: TeamConfig = { serverUrl, token: given === MASKED_SECRET ? teamOf(config).token : given };
+    return { config: { ...config, team: next }, result: next };
+  });
 }
