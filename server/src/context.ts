@@ -12,6 +12,7 @@ import { ChangeBus } from "./events/changeBus";
 import { GitQueue, HUMAN } from "./git/gitQueue";
 import { VaultIndex, type IndexedNote } from "./index/vaultIndex";
 import { readConfig, type LocalConfig } from "./settings/configStore";
+import { listFilesUnder } from "./vault/walkTree";
 import { readWithHash, sha256, writeFileAtomic as writeAtomicAbs } from "./vault/atomic";
 import { withFileLock as withLockAbs } from "./vault/fileLock";
 import { confinePath, PathRefused } from "./vault/paths";
@@ -139,13 +140,4 @@ export function createContext(vault: string, options: ContextOptions = {}): Serv
     readConfig: () => readConfig(),
   };
   return ctx;
-}
-
-async function listFilesUnder(abs: string, rel: string): Promise<string[]> {
-  const out: string[] = [];
-  for (const e of await fs.readdir(abs, { withFileTypes: true })) {
-    if (e.isDirectory()) out.push(...(await listFilesUnder(join(abs, e.name), `${rel}/${e.name}`)));
-    else out.push(`${rel}/${e.name}`);
-  }
-  return out;
 }

@@ -4,6 +4,7 @@ import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import { referencedPath } from "../assets/assetLocation";
 import type { ServerContext } from "../context";
+import { walkTree } from "../vault/walkTree";
 
 const IMAGE_EXT = /\.(png|jpe?g|gif|webp|svg|bmp|avif|ico)$/i;
 // ![alt](target) and <img src="target">; the target may be wrapped in <…> and carry a title.
@@ -34,21 +35,6 @@ export function imageTargets(docRel: string, text: string): string[] {
   return out;
 }
 
-async function walk(abs: string, rel: string, visit: (rel: string, abs: string) => Promise<void>, skip: (rel: string) => boolean): Promise<void> {
-  let entries;
-  try {
-    entries = await fs.readdir(abs, { withFileTypes: true });
-  } catch {
-    return;
-  }
-  for (const e of entries) {
-    const childRel = rel ? `${rel}/${e.name}` : e.name;
-    if (e.isDirectory()) {
-      if (!SKIP_DIRS.has(e.name) && !skip(childRel)) await walk(join(abs, e.name), childRel, visit, skip);
-    } else if (e.isFile()) await visit(childRel, join(abs, e.name));
-  }
-}
-
 function isAssetFolderPath(rel: string): boolean {
   return /^projects\/[^/]+\/assets\//.test(rel) || rel.startsWith("library/assets/");
 }
@@ -64,15 +50,13 @@ export async function findOrphanAssets(ctx: ServerContext): Promise<OrphanAsset[
   const images: string[] = [];
   // Notes and journals come from the index; every other markdown file is read from disk.
   const indexed = (rel: string) => /^(projects|archive)\/[^/]+\/notes$/.test(rel) || rel === "library/notes" || rel === "journal" || rel === ".sorvanta";
-  await walk(
-    ctx.vault,
-    "",
-    async (rel, abs) => {
+  await walkTree(ctx.vault, {
+    enter: ({ name, rel }) => !SKIP_DIRS.has(name) && !indexed(rel),
+    file: async ({ rel, abs }) => {
       if (IMAGE_EXT.test(rel) && isAssetFolderPath(rel)) images.push(rel);
       else if (rel.toLowerCase().endsWith(".md")) addAll(rel, await fs.readFile(abs, "utf8").catch(() => ""));
     },
-    indexed,
-  );
+  });
   const orphans: OrphanAsset[] = [];
   for (const rel of images.sort()) {
     if (referenced.has(rel)) continue;
