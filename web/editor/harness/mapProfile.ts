@@ -21,7 +21,8 @@ const depth = new Map<string, number>();
 
 type Proto = Record<string, unknown>;
 
-// The latest span of each step: calls that follow it closely (the same task) add to it.
+// The latest span of each step: calls that follow it within a millisecond (as in one task,
+// like the render of every child) add to it.
 const open = new Map<string, Span>();
 
 function wrap(proto: Proto, method: string, name: string) {
@@ -52,15 +53,16 @@ function wrap(proto: Proto, method: string, name: string) {
 export function installProfile() {
   if (installed) return;
   installed = true;
-  const steps: [unknown, string[]][] = [
-    [Render, ["_render"]],
-    [LogicalStructure, ["computedBaseValue", "computedTopValue", "adjustTopValue"]],
-    [MindMapNode, ["render", "renderLine", "getSize", "layout", "update"]],
-    [View, ["fit", "emitEvent"]],
+  // Named here: the page's build shortens the classes' own names.
+  const steps: [unknown, string, string[]][] = [
+    [Render, "Render", ["_render"]],
+    [LogicalStructure, "LogicalStructure", ["computedBaseValue", "computedTopValue", "adjustTopValue"]],
+    [MindMapNode, "MindMapNode", ["render", "renderLine", "getSize", "layout", "update"]],
+    [View, "View", ["fit"]],
   ];
-  for (const [klass, methods] of steps) {
+  for (const [klass, label, methods] of steps) {
     const proto = (klass as { prototype: Proto }).prototype;
-    for (const method of methods) wrap(proto, method, `${(klass as { name: string }).name}.${method}`);
+    for (const method of methods) wrap(proto, method, `${label}.${method}`);
   }
 }
 
