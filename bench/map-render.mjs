@@ -6,6 +6,8 @@
 // Goal: a 1,000-node map drawn and answering within 1 s; no block over 1 s at 5,000 nodes.
 //   MAP_BENCH_SIZES=300,1000,5000  MAP_BENCH_RUNS=3  MAP_BENCH_ENGINES=chromium,webkit
 //   MAP_BENCH_RUN_TIMEOUT_S=300 (a run that takes longer ends that engine's series)
+//   MAP_BENCH_PROFILE=1 also lists, for each run of our canvas, the page's blocks over 40 ms and
+//   the library's drawing steps over 5 ms (start and length in ms from the run's start)
 import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, copyFileSync, createReadStream, existsSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -17,6 +19,7 @@ const SIZES = (process.env.MAP_BENCH_SIZES ?? "300,1000,5000").split(",").map(Nu
 const RUNS = Number(process.env.MAP_BENCH_RUNS ?? 3);
 const ENGINES = (process.env.MAP_BENCH_ENGINES ?? "chromium,webkit").split(",");
 const RUN_TIMEOUT_MS = Number(process.env.MAP_BENCH_RUN_TIMEOUT_S ?? 300) * 1000;
+const PROFILE = process.env.MAP_BENCH_PROFILE === "1";
 const root = resolve(import.meta.dirname, "..");
 const shellBinary = join(root, "build/bin/sorvanta-desktop");
 const out = mkdtempSync(join(tmpdir(), "sorvanta-map-bench-"));
@@ -146,6 +149,13 @@ function report(engine, { results, timedOut }) {
       );
     }
   }
+  if (PROFILE) {
+    for (const r of results.filter((r) => r.kind === "canvas" && r.profile)) {
+      console.log(`  profile, canvas of ${r.nodes} nodes (longest block ${r.longestBlockMs.toFixed(0)} ms):`);
+      console.log(`    blocks: ${r.profile.blocks.map((b) => `${b.start}+${b.ms}`).join(" ")}`);
+      for (const s of r.profile.spans) console.log(`    ${String(s.start).padStart(6)} ${String(s.ms).padStart(5)}  ${s.name} x${s.calls}`);
+    }
+  }
   if (timedOut) console.log(`  (stopped: one run took longer than ${RUN_TIMEOUT_MS / 1000} s)`);
 }
 
@@ -156,7 +166,7 @@ try {
     stdio: "pipe",
   });
   site = await serve(out);
-  const url = `http://127.0.0.1:${site.server.address().port}/?bench=1&plan=${SIZES.join(",")}x${RUNS}`;
+  const url = `http://127.0.0.1:${site.server.address().port}/?bench=1&plan=${SIZES.join(",")}x${RUNS}${PROFILE ? "&profile=1" : ""}`;
   const expected = SIZES.length * RUNS * 2;
   console.log(`map render: sizes ${SIZES.join(", ")}; goal: 1,000 nodes answering within 1 s, no block over 1 s at 5,000`);
   for (const engine of ENGINES) {

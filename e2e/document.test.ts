@@ -265,6 +265,51 @@ describe("diagrams, spotlight and export", () => {
     await page.context().close();
   }, FLOW_MS);
 
+  it("draws a 4,000-point list only around the view, brings in more as the view moves, exports it all", async () => {
+    const rel = "projects/inbox/long-list.md";
+    const lines = ["# Long list", ""];
+    for (let i = 1; i <= 4000; i += 1) lines.push(`- Item ${i}`);
+    writeFileSync(join(server.vault, rel), `${lines.join("\n")}\n`);
+    const page = await openDoc(rel);
+    const canvas = page.getByTestId("mindmap-canvas");
+    await until(async () => (await canvas.getAttribute("aria-busy")) === "false", "the drawn map");
+    // The items drawn, and the lines: one to each drawn item, and past each edge of the view the
+    // one to the nearest item beyond it.
+    const drawn = () =>
+      page.evaluate(() => {
+        const items = Array.from(document.querySelectorAll(".sv-mindmap-canvas .smm-node"))
+          .map((node) => /Item (\d+)/.exec(node.textContent ?? "")?.[1])
+          .filter((n) => n !== undefined)
+          .map(Number);
+        const lines = document.querySelectorAll(".sv-mindmap-canvas .smm-line-container path").length;
+        return { items, lines, last: Math.max(...items) };
+      });
+    const first = await drawn();
+    expect(first.items.length).toBeGreaterThan(5);
+    expect(first.items.length).toBeLessThan(100);
+    expect(first.lines).toBeGreaterThanOrEqual(first.items.length);
+    expect(first.lines).toBeLessThanOrEqual(first.items.length + 8);
+
+    const box = await canvas.boundingBox();
+    if (!box) throw new Error("no canvas");
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    for (let i = 0; i < 6; i += 1) await page.mouse.wheel(0, 300);
+    const moved = await until(async () => {
+      const now = await drawn();
+      return now.last > first.last && (await canvas.getAttribute("aria-busy")) === "false" ? now : null;
+    }, "items further down the list");
+    expect(moved.lines).toBeGreaterThanOrEqual(moved.items.length);
+    expect(moved.lines).toBeLessThanOrEqual(moved.items.length + 8);
+
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByTestId("btn-export-svg").click()]);
+    const svg = readFileSync(await download.path(), "utf8");
+    const lineGroup = /<g[^>]*class="smm-line-container"[^>]*>([\s\S]*?)<\/g>/.exec(svg)?.[1] ?? "";
+    expect(lineGroup.match(/<path/g)?.length).toBe(4000);
+    expect(svg).toContain("Item 1<");
+    expect(svg).toContain("Item 4000<");
+    await page.context().close();
+  }, FLOW_MS);
+
   it("shows the spotlight display while presenting and removes it on Exit", async () => {
     const note = await newNote("Present", "one", "two");
     const page = await openDoc(note.relPath, note.id);

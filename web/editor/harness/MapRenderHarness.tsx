@@ -7,6 +7,7 @@ import { useEffect, useState } from "react";
 import { loadMindMapLibrary } from "../mindMapLibrary";
 import { MindMapEditor } from "../MindMapEditor";
 import type { MindNode } from "../mindNode";
+import { installProfile, startProfile, takeProfile, type Span } from "./mapProfile";
 
 type Kind = "canvas" | "bare";
 
@@ -21,6 +22,8 @@ interface RunResult {
   longestBlockMs: number;
   /** Nodes on screen once it answered. */
   shownNodes: number;
+  /** With `profile`: the library's drawing steps and the page's blocks over 40 ms. */
+  profile?: { spans: Span[]; blocks: { start: number; ms: number }[] };
 }
 
 declare global {
@@ -30,6 +33,7 @@ declare global {
 }
 
 const SETTLE_MS = 1000;
+const PROFILE = new URLSearchParams(location.search).has("profile");
 
 function generatedTree(count: number): MindNode {
   let made = 1;
@@ -52,13 +56,14 @@ function generatedTree(count: number): MindNode {
 }
 
 /** Gaps between timer ticks: a gap is time in which the page could not have answered input. */
-function heartbeat() {
+function heartbeat(blocks: { start: number; ms: number }[], origin: number) {
   let last = performance.now();
   let longest = 0;
   let running = true;
   const tick = () => {
     const now = performance.now();
     longest = Math.max(longest, now - last);
+    if (now - last > 40) blocks.push({ start: Math.round(last - origin), ms: Math.round(now - last) });
     last = now;
     if (running) setTimeout(tick, 0);
   };
@@ -98,8 +103,11 @@ export function MapRenderHarness() {
       await nextTask();
       host.innerHTML = "";
       const MindMap = await loadMindMapLibrary();
-      const stopHeartbeat = heartbeat();
+      if (PROFILE) installProfile();
+      const blocks: { start: number; ms: number }[] = [];
       const start = performance.now();
+      const stopHeartbeat = heartbeat(blocks, start);
+      startProfile();
       // A map may draw more than once as it opens (what comes into view after fitting): the
       // last drawing counts, with the first moment after it that the page answered.
       const marks: { drawnMs: number; answeredMs?: number }[] = [];
@@ -140,7 +148,8 @@ export function MapRenderHarness() {
       const { drawnMs, answeredMs = NaN } = marks[marks.length - 1];
       const shownNodes = document.querySelectorAll("#bench-host .smm-node, #bench-canvas .smm-node").length;
       map?.destroy();
-      return { kind, nodes, drawnMs, answeredMs, longestBlockMs, shownNodes };
+      const profile = PROFILE ? { spans: takeProfile(), blocks } : undefined;
+      return { kind, nodes, drawnMs, answeredMs, longestBlockMs, shownNodes, profile };
     };
     window.__mapRender = { run };
 
