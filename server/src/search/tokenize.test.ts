@@ -18,6 +18,19 @@ describe("tokenize", () => {
     expect(tokenize(text)).toEqual(terms);
   });
 
+  it.each([
+    ["short words and runs", "Retry the writes 重试写入 foo_bar"],
+    ["a run of Chinese too long to remember", "我们在周一讨论了缓存索引的重试策略并决定把同步渲染布局搜索日志审阅全部放到下一个版本里再看看效果如何然后继续"],
+    ["a word too long to remember", `${"x".repeat(70)}ing and more`],
+  ])("answers the same the second time, with terms the caller may change (%s)", (_, text) => {
+    const first = tokenize(text);
+    const copy = [...first];
+    first.push("changed by the caller");
+    first[0] = "also changed";
+    expect(tokenize(text)).toEqual(copy);
+    expect(tokenize(`${text} ${text}`)).toEqual([...copy, ...copy]);
+  });
+
   it("meets a differently segmented Chinese word by its bigrams", () => {
     const indexed = new Set(tokenize("用布隆过滤器去重"));
     expect(tokenize("过滤").some((t) => indexed.has(t))).toBe(true);
