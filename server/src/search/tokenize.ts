@@ -4,7 +4,8 @@
 // compounds into single characters ("写入" -> 写|入), so each run of Chinese also yields its
 // character bigrams: a query meets the note even when the two were segmented differently.
 
-const segmenter = new Intl.Segmenter("zh", { granularity: "word" });
+// Made on first use: it costs more than a few milliseconds, and many starts never meet Chinese.
+let segmenter: Intl.Segmenter | null = null;
 const HAN = /\p{Script=Han}/u;
 const HAN_RUN = /\p{Script=Han}+/gu;
 const LATIN_WORD = /[\p{L}\p{N}_]+(?:[.'’][\p{L}\p{N}_]+)*/gu;
@@ -88,6 +89,7 @@ function hanTerms(text: string): readonly string[] {
     run = "";
     runWords = new Set();
   };
+  segmenter ??= new Intl.Segmenter("zh", { granularity: "word" });
   for (const { segment } of segmenter.segment(text)) {
     // Function words ("的", "了") end a run: bigrams across them join unrelated words.
     if (STOPWORDS.has(segment)) {
