@@ -1,10 +1,12 @@
 // Local server core at 10,000 notes: start to announcement, and to the first answers of
 // /api/bootstrap, /api/today and /api/search (asked together right after the announcement, as the
-// window's first page and a first search would), against reading every vault file once with `cat`;
-// GET /api/today and /api/bootstrap latency; journal append to change event latency.
+// window's first page and a first search would), against reading every vault file once with `cat`:
+// with the start-up cache of an earlier start, at the very first start of the vault, and at starts
+// whose start-up cache was taken away; GET /api/today and /api/bootstrap latency; journal append
+// to change event latency.
 // Goals: start and each first answer < 1.5x the cat read, requests < 20 ms, events < 200 ms.
 import { execFileSync } from "node:child_process";
-import { appendFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { appendFileSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deserialize } from "node:v8";
@@ -79,17 +81,29 @@ try {
   const catTimes = [];
   const startTimes = [];
   const answerTimes = { bootstrap: [], today: [], search: [] };
+  const bareTimes = { bootstrap: [], today: [], search: [] };
   // The first start has no start-up cache yet; it keeps running until it has written one that
   // holds the search index too.
   const cold = await startApp();
   await startupCacheWritten();
   await stop(cold.child);
+  const cacheDir = join(work, "cache");
+  const keptCache = join(work, "cache-kept");
   for (let i = 0; i < RUNS; i++) {
     catTimes.push(catAll());
     const app = await startApp();
     startTimes.push(app.elapsed);
     for (const k of Object.keys(answerTimes)) answerTimes[k].push(app.firstAnswer[k]);
     await stop(app.child);
+    // The first start comes once, right after the vault was written (while the system may still
+    // be writing it out): these starts without the start-up cache are measured as the others are.
+    catTimes.push(catAll());
+    renameSync(cacheDir, keptCache);
+    const bare = await startApp();
+    for (const k of Object.keys(bareTimes)) bareTimes[k].push(bare.firstAnswer[k]);
+    await stop(bare.child);
+    rmSync(cacheDir, { recursive: true, force: true });
+    renameSync(keptCache, cacheDir);
   }
 
   const app = await startApp();
@@ -124,9 +138,13 @@ try {
 
   const cat = median(catTimes);
   const start = median(startTimes);
-  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${RUNS})`);
+  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${catTimes.length})`);
   console.log(`server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
   for (const [k, v] of Object.entries(cold.firstAnswer)) console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
+  for (const [k, v] of Object.entries(bareTimes)) {
+    const answer = median(v);
+    console.log(`server-core: start without start-up cache to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+  }
   console.log(`server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
   for (const [k, v] of Object.entries(answerTimes)) {
     const answer = median(v);
