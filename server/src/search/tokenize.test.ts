@@ -1,5 +1,11 @@
-import { describe, expect, it } from "vitest";
+import fc from "fast-check";
+import { describe, expect, it, vi } from "vitest";
 import { stemLatin, tokenize } from "./tokenize";
+
+// Words, runs of Chinese, stop words and separators, so that pieces come back again and again.
+const piece = fc.constantFrom("Writing", "writes", "write", "v2.3", "v2", "foo_bar", "the", "it's", "ＡＢＣ", "并发", "并发写入", "缓存", "缓存索引", "的", "布隆过滤器", "修复SQLite", "x");
+const separator = fc.constantFrom(" ", "", "\n", ", ", "-", "的");
+const mixedText = fc.array(fc.tuple(piece, separator), { maxLength: 8 }).map((parts) => parts.map(([p, s]) => p + s).join(""));
 
 describe("tokenize", () => {
   it.each([
@@ -29,6 +35,16 @@ describe("tokenize", () => {
     first[0] = "also changed";
     expect(tokenize(text)).toEqual(copy);
     expect(tokenize(`${text} ${text}`)).toEqual([...copy, ...copy]);
+  });
+
+  it("gives the terms a tokenizer that met nothing before gives", async () => {
+    const texts = fc.sample(mixedText, { numRuns: 60, seed: 7 });
+    for (const text of texts) tokenize(text);
+    for (const text of texts) {
+      vi.resetModules();
+      const fresh = (await import("./tokenize")).tokenize;
+      expect(tokenize(text)).toEqual(fresh(text));
+    }
   });
 
   it("meets a differently segmented Chinese word by its bigrams", () => {
