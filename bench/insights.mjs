@@ -3,30 +3,19 @@
 // (cold) /api/cleanup after start against reading every note file once with `cat`.
 // Goals: each p95 < 200 ms; cleanup cold < 1 s.
 // Figures from a busy machine are worth little: compare the ratios, or run on a quiet one.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { appendFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
+import { ms, quantile, since as elapsed } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
+import { buildBundle, startServer, stopServer as stop } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-insights-"));
 const vault = join(work, "vault");
 
-const { build } = await import(join(here, "../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
-const { bundleOptions } = await import(join(here, "../server/build.mjs"));
-const bundle = join(work, "sorvanta.cjs");
-await build(bundleOptions(bundle));
-
-const quantile = (xs, q) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
-};
-const ms = (x) => `${x.toFixed(1)} ms`;
-const elapsed = (t) => Number(process.hrtime.bigint() - t) / 1e6;
+const bundle = await buildBundle(work);
 
 /** Supersedes chains, planted near-duplicates and two devices' review logs on top of the generated notes. */
 function enrich(ids) {
@@ -65,18 +54,7 @@ function catNotes() {
   return elapsed(t);
 }
 
-function startApp() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
-      env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), XDG_CACHE_HOME: join(work, "cache"), SORVANTA_WEB_DIR: join(work, "no-web") },
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    createInterface({ input: child.stdout }).once("line", (line) => resolve({ child, url: JSON.parse(line).url }));
-    child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
-  });
-}
-
-const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
+const startApp = () => startServer({ bundle, vault, work });
 
 async function get(url, path) {
   const t = process.hrtime.bigint();

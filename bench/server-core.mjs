@@ -1,19 +1,19 @@
 // Local server core at 10,000 notes: start to announcement, and to the first answers of
 // /api/bootstrap, /api/today and /api/search (asked together right after the announcement, as the
-// window's first page and a first search would), against reading every vault file once with `cat`;
-// GET /api/today and /api/bootstrap latency; journal append to change event latency.
+// window's first page and a first search would), against reading every vault file once with `cat`:
+// with the start-up cache of an earlier start, at the very first start of the vault, and at starts
+// whose start-up cache was taken away; GET /api/today and /api/bootstrap latency; journal append
+// to change event latency.
 // Goals: start and each first answer < 1.5x the cat read, requests < 20 ms, events < 200 ms.
-import { execFileSync, spawn } from "node:child_process";
-import { appendFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { request } from "node:http";
+import { execFileSync } from "node:child_process";
+import { appendFileSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, dirname } from "node:path";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { deserialize } from "node:v8";
+import { median, ms, quantile, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
+import { buildBundle, startServer, stopServer as stop, subscribeEvents } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const DAYS = Number(process.env.BENCH_DAYS ?? 365);
 /** Starts measured (each after its own cat), reported as the median. */
@@ -21,48 +21,27 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
 const vault = join(work, "vault");
 
-const { build } = await import(join(here, "../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
-const { bundleOptions } = await import(join(here, "../server/build.mjs"));
-const bundle = join(work, "sorvanta.cjs");
-await build(bundleOptions(bundle));
-
-const quantile = (xs, q) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.floor(q * s.length))];
-};
-const median = (xs) => quantile(xs, 0.5);
-const ms = (x) => `${x.toFixed(1)} ms`;
+const bundle = await buildBundle(work);
 
 function catAll() {
   const t = process.hrtime.bigint();
   execFileSync("bash", ["-c", `find . -path ./.git -prune -o -type f -print0 | xargs -0 cat > /dev/null`], { cwd: vault });
-  return Number(process.hrtime.bigint() - t) / 1e6;
+  return since(t);
 }
 
 const FIRST_CALLS = ["/api/bootstrap", "/api/today", "/api/search?q=cache+latency"];
 
-function startApp() {
-  return new Promise((resolve, reject) => {
-    const t = process.hrtime.bigint();
-    const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
-      env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), XDG_CACHE_HOME: join(work, "cache"), SORVANTA_WEB_DIR: join(work, "no-web") },
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    createInterface({ input: child.stdout }).once("line", async (line) => {
-      const elapsed = Number(process.hrtime.bigint() - t) / 1e6;
-      const url = JSON.parse(line).url;
-      // The first answers also wait for the git state and compete with the watcher's first scan.
-      const answered = async (path) => {
-        const res = await fetch(new URL(path, url));
-        await res.arrayBuffer();
-        if (!res.ok) throw new Error(`${path}: ${res.status}`);
-        return Number(process.hrtime.bigint() - t) / 1e6;
-      };
-      const [bootstrap, today, search] = await Promise.all(FIRST_CALLS.map(answered));
-      resolve({ child, url, elapsed, firstAnswer: { bootstrap, today, search } });
-    });
-    child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
-  });
+async function startApp() {
+  const { child, url, startedAt, announcedMs } = await startServer({ bundle, vault, work });
+  // The first answers also wait for the git state and compete with the watcher's first scan.
+  const answered = async (path) => {
+    const res = await fetch(new URL(path, url));
+    await res.arrayBuffer();
+    if (!res.ok) throw new Error(`${path}: ${res.status}`);
+    return since(startedAt);
+  };
+  const [bootstrap, today, search] = await Promise.all(FIRST_CALLS.map(answered));
+  return { child, url, elapsed: announcedMs, firstAnswer: { bootstrap, today, search } };
 }
 
 /** Until the start-up cache holds the search index (a server older than that: 30 s and a cache). */
@@ -82,8 +61,6 @@ async function startupCacheWritten() {
   throw new Error("the server wrote no start-up cache with the search index");
 }
 
-const stop = (child) => new Promise((r) => (child.once("exit", r), child.kill("SIGKILL")));
-
 async function timeGet(url, path, n) {
   const times = [];
   for (let i = 0; i < n; i++) {
@@ -91,29 +68,9 @@ async function timeGet(url, path, n) {
     const res = await fetch(new URL(path, url));
     await res.arrayBuffer();
     if (!res.ok) throw new Error(`${path}: ${res.status}`);
-    times.push(Number(process.hrtime.bigint() - t) / 1e6);
+    times.push(since(t));
   }
   return times;
-}
-
-function subscribe(url) {
-  return new Promise((resolve) => {
-    const u = new URL("/api/events", url);
-    const waiters = [];
-    request({ host: u.hostname, port: u.port, path: u.pathname, headers: { host: u.host } }, (res) => {
-      let buf = "";
-      res.on("data", (d) => {
-        buf += d;
-        let i;
-        while ((i = buf.indexOf("\n\n")) >= 0) {
-          const block = buf.slice(0, i);
-          buf = buf.slice(i + 2);
-          if (block.startsWith("event: vault-changed")) for (const w of waiters.splice(0)) w(process.hrtime.bigint());
-        }
-      });
-      resolve({ next: () => new Promise((r) => waiters.push(r)), close: () => res.destroy() });
-    }).end();
-  });
 }
 
 try {
@@ -124,17 +81,29 @@ try {
   const catTimes = [];
   const startTimes = [];
   const answerTimes = { bootstrap: [], today: [], search: [] };
+  const bareTimes = { bootstrap: [], today: [], search: [] };
   // The first start has no start-up cache yet; it keeps running until it has written one that
   // holds the search index too.
   const cold = await startApp();
   await startupCacheWritten();
   await stop(cold.child);
+  const cacheDir = join(work, "cache");
+  const keptCache = join(work, "cache-kept");
   for (let i = 0; i < RUNS; i++) {
     catTimes.push(catAll());
     const app = await startApp();
     startTimes.push(app.elapsed);
     for (const k of Object.keys(answerTimes)) answerTimes[k].push(app.firstAnswer[k]);
     await stop(app.child);
+    // The first start comes once, right after the vault was written (while the system may still
+    // be writing it out): these starts without the start-up cache are measured as the others are.
+    catTimes.push(catAll());
+    renameSync(cacheDir, keptCache);
+    const bare = await startApp();
+    for (const k of Object.keys(bareTimes)) bareTimes[k].push(bare.firstAnswer[k]);
+    await stop(bare.child);
+    rmSync(cacheDir, { recursive: true, force: true });
+    renameSync(keptCache, cacheDir);
   }
 
   const app = await startApp();
@@ -144,7 +113,7 @@ try {
   const today = await timeGet(app.url, "/api/today", 200);
   const boot = await timeGet(app.url, "/api/bootstrap", 200);
 
-  const events = await subscribe(app.url);
+  const events = await subscribeEvents(app.url);
   const viaApi = [];
   const viaOther = [];
   const journalFile = (() => {
@@ -169,9 +138,13 @@ try {
 
   const cat = median(catTimes);
   const start = median(startTimes);
-  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${RUNS})`);
+  console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${catTimes.length})`);
   console.log(`server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
   for (const [k, v] of Object.entries(cold.firstAnswer)) console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
+  for (const [k, v] of Object.entries(bareTimes)) {
+    const answer = median(v);
+    console.log(`server-core: start without start-up cache to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+  }
   console.log(`server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
   for (const [k, v] of Object.entries(answerTimes)) {
     const answer = median(v);

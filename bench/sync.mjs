@@ -1,16 +1,14 @@
 // Git sync of a 10,000-note vault through POST /api/sync/run, against `git fetch` plus `git push`
 // alone on the same repositories: once with nothing to do, once with 100 changed notes.
 // Goal: the sync under 1.5x the bare fetch and push.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { appendFileSync, mkdtempSync, rmSync } from "node:fs";
-import { request } from "node:http";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { median, ms, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
+import { buildBundle, startServer, stopServer, subscribeEvents } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
 const CHANGED = 100;
@@ -18,58 +16,13 @@ const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-sync-"));
 const vault = join(work, "vault");
 const remote = join(work, "remote.git");
 
-const { build } = await import(join(here, "../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
-const { bundleOptions } = await import(join(here, "../server/build.mjs"));
-const bundle = join(work, "sorvanta.cjs");
-await build(bundleOptions(bundle));
+const bundle = await buildBundle(work);
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const ms = (x) => `${x.toFixed(1)} ms`;
 const now = () => process.hrtime.bigint();
-const since = (t) => Number(process.hrtime.bigint() - t) / 1e6;
 const git = (...args) => execFileSync("git", ["-c", "user.name=Bench", "-c", "user.email=bench@localhost", ...args], { cwd: vault, stdio: "pipe" });
 
-function startApp() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
-      env: {
-        ...process.env,
-        XDG_CONFIG_HOME: join(work, "config"),
-        XDG_CACHE_HOME: join(work, "cache"),
-        SORVANTA_WEB_DIR: join(work, "no-web"),
-        // The sync commits what is pending itself; no background fetch between runs.
-        SORVANTA_COMMIT_DELAY_MS: "600000",
-        SORVANTA_FETCH_INTERVAL_MS: "0",
-      },
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    createInterface({ input: child.stdout }).once("line", (line) => resolve({ child, url: JSON.parse(line).url }));
-    child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
-  });
-}
-
-function subscribe(url) {
-  return new Promise((resolve) => {
-    const u = new URL("/api/events", url);
-    const waiters = [];
-    request({ host: u.hostname, port: u.port, path: u.pathname, headers: { host: u.host } }, (res) => {
-      let buf = "";
-      res.on("data", (d) => {
-        buf += d;
-        let i;
-        while ((i = buf.indexOf("\n\n")) >= 0) {
-          const block = buf.slice(0, i);
-          buf = buf.slice(i + 2);
-          const data = /^data: (.*)$/m.exec(block)?.[1];
-          if (!block.startsWith("event: vault-changed") || !data) continue;
-          const files = JSON.parse(data).files;
-          for (const w of [...waiters]) if (w.match(files)) waiters.splice(waiters.indexOf(w), 1), w.done();
-        }
-      });
-      resolve({ waitFor: (match) => new Promise((done) => waiters.push({ match, done })), close: () => res.destroy() });
-    }).end();
-  });
-}
+// The sync commits what is pending itself; no background fetch between runs.
+const startApp = () => startServer({ bundle, vault, work, env: { SORVANTA_COMMIT_DELAY_MS: "600000", SORVANTA_FETCH_INTERVAL_MS: "0" } });
 
 async function post(url, path, body) {
   const res = await fetch(new URL(path, url), { method: "POST", headers: { "content-type": "application/json" }, body: body && JSON.stringify(body) });
@@ -92,7 +45,7 @@ try {
   await post(app.url, "/api/sync/remote", { remoteUrl: remote });
   const first = await post(app.url, "/api/sync/run");
   if (!first.synced) throw new Error(`first sync failed: ${JSON.stringify(first)}`);
-  const events = await subscribe(app.url);
+  const events = await subscribeEvents(app.url);
   const paths = notePaths();
 
   const fetchPush = () => {
@@ -103,7 +56,7 @@ try {
   };
   const change = async (round) => {
     const batch = paths.slice(round * CHANGED, (round + 1) * CHANGED);
-    const seen = events.waitFor((files) => files.includes(batch.at(-1)));
+    const seen = events.next((files) => files.includes(batch.at(-1)));
     for (const p of batch) appendFileSync(join(vault, p), `- bench edit ${round}\n`);
     await seen; // the server has seen the edits (index updated) before the clock starts
   };
@@ -151,6 +104,6 @@ try {
   report(`${CHANGED} changed notes`, busySync, busyRef, "git fetch + push");
   report(`${CHANGED} changed notes`, busySync, busyRefCommit, "git add + commit + fetch + push");
 } finally {
-  if (app) await new Promise((r) => (app.child.once("exit", r), app.child.kill("SIGKILL")));
+  if (app) await stopServer(app.child);
   rmSync(work, { recursive: true, force: true });
 }

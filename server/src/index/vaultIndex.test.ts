@@ -1,4 +1,5 @@
-import { mkdirSync, mkdtempSync, rmSync, statSync, utimesSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
@@ -65,5 +66,31 @@ describe("what changed on disk while nothing watched", () => {
     for (const [name, exists] of missed.projects) index.refreshProjectFolder(name, exists);
     await Promise.all(missed.files.map((rel) => index.refreshFile(rel)));
     expect(index.changedOnDisk()).toEqual({ files: [], projects: [] });
+  });
+});
+
+describe("the notes read at start", () => {
+  // Small files come from Node's shared buffer pool, large ones not; multi-byte text must not be cut.
+  it.each([
+    ["a short note", ["short"]],
+    ["a note larger than the buffer pool", Array.from({ length: 300 }, (_, i) => `point ${i} ${"word ".repeat(10).trim()}`)],
+    ["a note in Chinese", Array.from({ length: 300 }, (_, i) => `缓存索引的重试策略 ${i}`)],
+  ])("hold %s whole, with the hash and size of its bytes", async (_, bullets) => {
+    const root = mkdtempSync(join(tmpdir(), "sv-index-read-"));
+    try {
+      const rel = "projects/inbox/notes/20250101-00000a.md";
+      mkdirSync(join(root, "projects/inbox/notes"), { recursive: true });
+      writeFileSync(join(root, rel), renderNote({ id: "20250101-00000a", type: "idea", project: "inbox", title: "t", conclusion: "c", status: "active", created: "2025-01-01T10:00:00+00:00", updated: "2025-01-01T10:00:00+00:00", by: "human", tags: [] }, bullets));
+      const index = new VaultIndex(root);
+      await index.load();
+      const bytes = readFileSync(join(root, rel));
+      const got = index.getNoteByPath(rel);
+      expect(got?.bullets).toEqual(bullets);
+      expect(got?.size).toBe(bytes.length);
+      expect(got?.hash).toBe(createHash("sha256").update(bytes).digest("hex"));
+      expect(got?.mtimeMs).toBe(statSync(join(root, rel)).mtimeMs);
+    } finally {
+      rmSync(root, { recursive: true, force: true });
+    }
   });
 });

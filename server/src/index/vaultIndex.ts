@@ -1,7 +1,7 @@
 // The in-memory picture of the vault: notes, journal lines, projects and pending proposals.
 // Loaded once at start by walking only the folders the layout defines, then kept current file by
 // file (by the server's own writes and by the watcher), so no request reads the whole vault.
-import { closeSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, statSync } from "node:fs";
+import { closeSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, readSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { parseNote, type ParsedNote } from "../notes/noteDocument";
 import { parseJournal, type JournalEntry } from "../journal/journalLine";
@@ -55,6 +55,22 @@ async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtime
   }
 }
 
+/**
+ * The bytes of an open regular file whose size was just read from the same descriptor: what
+ * readFileSync(fd) gives, without the second fstat it makes (ten thousand of them at start).
+ */
+function readOpenFile(fd: number, size: number): Buffer {
+  if (size === 0) return readFileSync(fd);
+  const buf = Buffer.allocUnsafe(size);
+  let got = 0;
+  while (got < size) {
+    const n = readSync(fd, buf, got, size - got, got);
+    if (n === 0) break;
+    got += n;
+  }
+  return got < size ? buf.subarray(0, got) : buf;
+}
+
 export class VaultIndex {
   private notesByPath = new Map<string, IndexedNote>();
   private pathById = new Map<string, string>();
@@ -100,7 +116,7 @@ export class VaultIndex {
           const st = fstatSync(fd);
           if (!st.isFile()) continue;
           mtimeMs = st.mtimeMs;
-          buf = readFileSync(fd);
+          buf = readOpenFile(fd, st.size);
         } finally {
           closeSync(fd);
         }

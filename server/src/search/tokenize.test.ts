@@ -1,5 +1,11 @@
-import { describe, expect, it } from "vitest";
+import fc from "fast-check";
+import { describe, expect, it, vi } from "vitest";
 import { stemLatin, tokenize } from "./tokenize";
+
+// Words, runs of Chinese, stop words and separators, so that pieces come back again and again.
+const piece = fc.constantFrom("Writing", "writes", "write", "v2.3", "v2", "foo_bar", "the", "it's", "ＡＢＣ", "并发", "并发写入", "缓存", "缓存索引", "的", "布隆过滤器", "修复SQLite", "x");
+const separator = fc.constantFrom(" ", "", "\n", ", ", "-", "的");
+const mixedText = fc.array(fc.tuple(piece, separator), { maxLength: 8 }).map((parts) => parts.map(([p, s]) => p + s).join(""));
 
 describe("tokenize", () => {
   it.each([
@@ -16,6 +22,29 @@ describe("tokenize", () => {
     ["", []],
   ])("%s", (text, terms) => {
     expect(tokenize(text)).toEqual(terms);
+  });
+
+  it.each([
+    ["short words and runs", "Retry the writes 重试写入 foo_bar"],
+    ["a run of Chinese too long to remember", "我们在周一讨论了缓存索引的重试策略并决定把同步渲染布局搜索日志审阅全部放到下一个版本里再看看效果如何然后继续"],
+    ["a word too long to remember", `${"x".repeat(70)}ing and more`],
+  ])("answers the same the second time, with terms the caller may change (%s)", (_, text) => {
+    const first = tokenize(text);
+    const copy = [...first];
+    first.push("changed by the caller");
+    first[0] = "also changed";
+    expect(tokenize(text)).toEqual(copy);
+    expect(tokenize(`${text} ${text}`)).toEqual([...copy, ...copy]);
+  });
+
+  it("gives the terms a tokenizer that met nothing before gives", async () => {
+    const texts = fc.sample(mixedText, { numRuns: 60, seed: 7 });
+    for (const text of texts) tokenize(text);
+    for (const text of texts) {
+      vi.resetModules();
+      const fresh = (await import("./tokenize")).tokenize;
+      expect(tokenize(text)).toEqual(fresh(text));
+    }
   });
 
   it("meets a differently segmented Chinese word by its bigrams", () => {

@@ -4,7 +4,8 @@
 // compounds into single characters ("写入" -> 写|入), so each run of Chinese also yields its
 // character bigrams: a query meets the note even when the two were segmented differently.
 
-const segmenter = new Intl.Segmenter("zh", { granularity: "word" });
+// Made on first use: it costs more than a few milliseconds, and many starts never meet Chinese.
+let segmenter: Intl.Segmenter | null = null;
 const HAN = /\p{Script=Han}/u;
 const HAN_RUN = /\p{Script=Han}+/gu;
 const LATIN_WORD = /[\p{L}\p{N}_]+(?:[.'’][\p{L}\p{N}_]+)*/gu;
@@ -29,17 +30,44 @@ export function stemLatin(word: string): string {
   return word;
 }
 
-function pushLatin(text: string, out: string[]): void {
-  for (const [word] of text.matchAll(LATIN_WORD)) {
-    if (STOPWORDS.has(word)) continue;
+// Indexing the vault at start meets the same words and the same runs of Chinese thousands of
+// times; what each one yields is a pure function of its text, so it is looked up once. Only short
+// pieces are kept, and the tables start over when full, so memory stays bounded.
+const MEMO_ENTRIES = 50_000;
+const MEMO_PIECE_LENGTH = 64;
+const latinMemo = new Map<string, readonly string[]>();
+const hanMemo = new Map<string, readonly string[]>();
+
+function remember(memo: Map<string, readonly string[]>, piece: string, terms: readonly string[]): void {
+  if (piece.length > MEMO_PIECE_LENGTH) return;
+  if (memo.size >= MEMO_ENTRIES) memo.clear();
+  memo.set(piece, terms);
+}
+
+function latinTerms(word: string): readonly string[] {
+  const known = latinMemo.get(word);
+  if (known) return known;
+  const terms: string[] = [];
+  if (!STOPWORDS.has(word)) {
     const parts = word.split(LATIN_PARTS).filter(Boolean);
     if (parts.length > 1) {
-      out.push(word);
-      for (const p of parts) if (p.length > 1 && !STOPWORDS.has(p)) out.push(stemLatin(p));
+      terms.push(word);
+      for (const p of parts) if (p.length > 1 && !STOPWORDS.has(p)) terms.push(stemLatin(p));
     } else {
-      out.push(stemLatin(word));
+      terms.push(stemLatin(word));
     }
   }
+  remember(latinMemo, word, terms);
+  return terms;
+}
+
+function pushAll(terms: readonly string[], out: string[]): void {
+  for (let i = 0; i < terms.length; i++) out.push(terms[i]);
+}
+
+function pushLatin(text: string, out: string[]): void {
+  LATIN_WORD.lastIndex = 0;
+  for (let m = LATIN_WORD.exec(text); m; m = LATIN_WORD.exec(text)) pushAll(latinTerms(m[0]), out);
 }
 
 function pushBigrams(run: string, words: Set<string>, out: string[]): void {
@@ -50,14 +78,18 @@ function pushBigrams(run: string, words: Set<string>, out: string[]): void {
   }
 }
 
-function pushHan(text: string, out: string[]): void {
+function hanTerms(text: string): readonly string[] {
+  const known = hanMemo.get(text);
+  if (known) return known;
+  const terms: string[] = [];
   let run = "";
   let runWords = new Set<string>();
   const endRun = (): void => {
-    if (run) pushBigrams(run, runWords, out);
+    if (run) pushBigrams(run, runWords, terms);
     run = "";
     runWords = new Set();
   };
+  segmenter ??= new Intl.Segmenter("zh", { granularity: "word" });
   for (const { segment } of segmenter.segment(text)) {
     // Function words ("的", "了") end a run: bigrams across them join unrelated words.
     if (STOPWORDS.has(segment)) {
@@ -66,9 +98,11 @@ function pushHan(text: string, out: string[]): void {
     }
     run += segment;
     runWords.add(segment);
-    out.push(segment);
+    terms.push(segment);
   }
   endRun();
+  remember(hanMemo, text, terms);
+  return terms;
 }
 
 /** Splits mixed Chinese/English text into lower-case search terms, stop words removed. */
@@ -76,10 +110,12 @@ export function tokenize(text: string): string[] {
   const out: string[] = [];
   const normal = text.normalize("NFKC").toLowerCase();
   let last = 0;
-  for (const match of normal.matchAll(HAN_RUN)) {
-    pushLatin(normal.slice(last, match.index), out);
-    pushHan(match[0], out);
-    last = (match.index ?? 0) + match[0].length;
+  HAN_RUN.lastIndex = 0;
+  for (let m = HAN_RUN.exec(normal); m; m = HAN_RUN.exec(normal)) {
+    const end = m.index + m[0].length;
+    pushLatin(normal.slice(last, m.index), out);
+    pushAll(hanTerms(m[0]), out);
+    last = end;
   }
   pushLatin(normal.slice(last), out);
   return out;
