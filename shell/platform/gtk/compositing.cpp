@@ -61,14 +61,13 @@ compositing compositing_for_this_machine() {
 }
 
 bool open_display_for(compositing choice, int& argc, char**& argv) {
-  if (choice != compositing::off) return gtk_init_check(&argc, &argv);
-  // WebKit reads this one when it builds the web context and its web processes, so it stays.
-  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-  const bool probe_set_by_user = environment("GDK_GL").has_value();
-  if (!probe_set_by_user) g_setenv("GDK_GL", "disable", TRUE);
-  const bool opened = gtk_init_check(&argc, &argv);
-  if (!probe_set_by_user) g_unsetenv("GDK_GL");
-  return opened;
+  if (choice == compositing::off) {
+    // Set for the whole process: the web processes inherit both, and each opens the display
+    // with GTK too. A value the user chose is kept.
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  }
+  return gtk_init_check(&argc, &argv);
 }
 
 void apply_compositing(compositing choice, WebKitSettings* settings) {

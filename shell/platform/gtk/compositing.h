@@ -12,10 +12,9 @@ namespace sorvanta::gtk {
 compositing compositing_for_this_machine();
 
 // Opens the display with gtk_init_check. Without compositing, GTK skips its GLX probe (GDK_GL)
-// and WebKit its DMA-BUF renderer: both load the software GL driver only to find it is not
-// used, which costs a large part of the start on a machine without a GPU. A value the user set
-// for either variable is kept. GDK_GL is restored once GTK has read it, so the web processes and
-// the server child start with the environment the shell was given.
+// and WebKit its DMA-BUF renderer: both start the software GL driver only to find it unused,
+// which costs a large part of the start on a machine without a GPU, in the shell and again in
+// each web process. A value the user set for either variable is kept.
 bool open_display_for(compositing choice, int& argc, char**& argv);
 
 // Turns compositing off in `settings` when `choice` says so; otherwise leaves the web view's
