@@ -1,6 +1,6 @@
 // Runs the real shell under its own Xvfb display and observes it from outside with X tools.
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, copyFileSync, writeFileSync, readFileSync, rmSync, chmodSync, mkdirSync } from "node:fs";
+import { mkdtempSync, copyFileSync, writeFileSync, readFileSync, readdirSync, rmSync, chmodSync, mkdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -32,6 +32,21 @@ export function isAlive(pid) {
   } catch {
     return false;
   }
+}
+
+// Children of `pid` whose command name is `name` (cut to 15 characters, as the kernel keeps it),
+// zombies included (a zombie is not yet reaped).
+export function children(pid, name) {
+  const found = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const [comm, rest] = [stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")), stat.slice(stat.lastIndexOf(")") + 2)];
+      if (comm === name.slice(0, 15) && Number(rest.split(" ")[1]) === pid) found.push(Number(entry));
+    } catch {}
+  }
+  return found;
 }
 
 // A desktop session of our own: a display (Xvfb picks a free number and writes it to the pipe we

@@ -1,24 +1,10 @@
 // Without a server the window keeps the embedded UI and the app keeps running.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, readdirSync, readFileSync } from "node:fs";
+import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { withShell, mainWindow, colourCount, waitFor, isAlive, helperDir, pingWindow, x } from "./harness.mjs";
-
-// Children of `pid` whose command name is `name`, zombies included (a zombie is not yet reaped).
-function children(pid, name) {
-  const found = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const [comm, rest] = [stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")), stat.slice(stat.lastIndexOf(")") + 2)];
-      if (comm === name && Number(rest.split(" ")[1]) === pid) found.push(Number(entry));
-    } catch {}
-  }
-  return found;
-}
+import { withShell, mainWindow, colourCount, waitFor, isAlive, helperDir, pingWindow, x, children } from "./harness.mjs";
 
 const cases = [
   ["launcher missing", { launcher: "none" }],

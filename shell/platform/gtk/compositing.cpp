@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <optional>
@@ -53,10 +54,24 @@ std::optional<std::vector<std::string>> egl_device_extensions() {
 
 }  // namespace
 
-void choose_compositing_for_this_machine(WebKitSettings* settings) {
+compositing compositing_for_this_machine() {
   const graphics_facts facts{environment("LIBGL_ALWAYS_SOFTWARE"), environment("GALLIUM_DRIVER"),
                              dri_entries()};
-  if (choose_compositing(facts, egl_device_extensions) == compositing::off)
+  return choose_compositing(facts, egl_device_extensions);
+}
+
+bool open_display_for(compositing choice, int& argc, char**& argv) {
+  if (choice == compositing::off) {
+    // Set for the whole process: the web processes inherit both, and each opens the display
+    // with GTK too. A value the user chose is kept.
+    g_setenv("GDK_GL", "disable", FALSE);
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+  }
+  return gtk_init_check(&argc, &argv);
+}
+
+void apply_compositing(compositing choice, WebKitSettings* settings) {
+  if (choice == compositing::off)
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }

@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include "accelerator.h"
-#include "app_icon.h"
 #include "asset_scheme.h"
 #include "bring_to_front.h"
 #include "compositing.h"
@@ -40,7 +39,8 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 bool gtk_platform::open_toolkit(int& argc, char**& argv, const app_config& config) {
   g_set_prgname(config.executable_name);
   g_set_application_name(config.product_name);
-  return gtk_init_check(&argc, &argv);
+  m_compositing = compositing_for_this_machine();
+  return open_display_for(m_compositing, argc, argv);
 }
 
 void gtk_platform::create_main_window(const app_context& context, const char* first_page, bool automation) {
@@ -51,16 +51,13 @@ void gtk_platform::create_main_window(const app_context& context, const char* fi
   webkit_web_context_set_cache_model(m_web_context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_asset_scheme(m_web_context.get(), context);
   gobject_ptr<WebKitSettings> settings(webkit_settings_new());
-  choose_compositing_for_this_machine(settings.get());
-  gobject_ptr<GdkPixbuf> icon(app_icon());
-  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), settings.get(), icon.get(),
-                                           automation);
+  apply_compositing(m_compositing, settings.get());
   // Only a shell started for WebDriver may be driven; otherwise no session can attach.
-  if (automation) {
-    webkit_web_context_set_automation_allowed(m_web_context.get(), TRUE);
+  if (automation) webkit_web_context_set_automation_allowed(m_web_context.get(), TRUE);
+  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), settings.get(), automation,
+                                           first_page);
+  if (automation)
     g_signal_connect(m_web_context.get(), "automation-started", G_CALLBACK(on_automation_started), m_window.get());
-  }
-  m_window->load(first_page);
 }
 
 void gtk_platform::navigate(const std::string& url) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/shell_platform.h"
+#include "compositing.h"
 #include "gobject_ptr.h"
 #include "main_window.h"
 
@@ -23,6 +24,7 @@ class gtk_platform : public shell_platform {
   void run_event_loop() override;
 
  private:
+  compositing m_compositing = compositing::platform_default;  // chosen before the display opens
   gobject_ptr<WebKitWebContext> m_web_context;
   std::unique_ptr<main_window> m_window;
 };

@@ -1,5 +1,8 @@
 #include "main_window.h"
 
+#include "app_icon.h"
+#include "gobject_ptr.h"
+
 namespace sorvanta::gtk {
 namespace {
 
@@ -33,8 +36,14 @@ void add_accelerators(GtkWidget* window, const app_config& config) {
 }  // namespace
 
 main_window::main_window(const app_config& app, WebKitWebContext* web_context, WebKitSettings* settings,
-                         GdkPixbuf* icon, bool automation)
+                         bool automation, const char* first_page)
     : m_config(&app) {
+  // The web process is started by the first load; everything below runs while it starts.
+  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings,
+                                    "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_ref_sink(m_view);  // held until the window takes it
+  load(first_page);
+
   const window_config& config = app.main_window;
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(m_window);
@@ -46,12 +55,12 @@ main_window::main_window(const app_config& app, WebKitWebContext* web_context, W
   limits.min_width = config.min_width;
   limits.min_height = config.min_height;
   gtk_window_set_geometry_hints(window, nullptr, &limits, GDK_HINT_MIN_SIZE);
-  if (icon != nullptr) gtk_window_set_icon(window, icon);
+  gobject_ptr<GdkPixbuf> icon(app_icon());
+  if (icon != nullptr) gtk_window_set_icon(window, icon.get());
   add_accelerators(m_window, app);
 
-  m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings,
-                                    "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   gtk_container_add(GTK_CONTAINER(m_window), m_view);
+  g_object_unref(m_view);
 
   g_object_add_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
   g_object_add_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
