@@ -66,7 +66,14 @@ export async function startDisplay() {
     setTimeout(() => reject(new Error("Xvfb did not start")), 30000);
   });
   const display = `:${number}`;
-  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
+  // A runtime folder of this display's own: the accessibility bus keeps its socket there under the
+  // display's number, which a later display may reuse while this one's is still being torn down.
+  // The session bus's socket goes there too, and all of it goes with the folder.
+  const runtimeDir = mkdtempSync(join(tmpdir(), "sorvanta-runtime-"));
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1", `--address=unix:dir=${runtimeDir}`], {
+    stdio: ["ignore", "pipe", "ignore"],
+    env: { ...process.env, DISPLAY: display, XDG_RUNTIME_DIR: runtimeDir },
+  });
   const busAddress = await new Promise((resolve, reject) => {
     bus.stdout.once("data", (d) => resolve(String(d).trim()));
     bus.on("exit", () => reject(new Error("dbus-daemon exited")));
@@ -74,8 +81,9 @@ export async function startDisplay() {
   const stop = () => {
     bus.kill("SIGKILL");
     xvfb.kill("SIGKILL");
+    rmSync(runtimeDir, { recursive: true, force: true });
   };
-  return { display, busAddress, stop };
+  return { display, busAddress, runtimeDir, stop };
 }
 
 // A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
@@ -175,8 +183,8 @@ export function colourCount(display, window) {
 // Starts display + shell, hands both to `body`, and always tears everything down.
 export async function withShell(options, body) {
   const install = makeInstall(options);
-  const { display, busAddress, stop } = await startDisplay();
-  const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, ...options.env });
+  const { display, busAddress, runtimeDir, stop } = await startDisplay();
+  const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, ...options.env });
   try {
     await body({ install, display, shell });
   } finally {
