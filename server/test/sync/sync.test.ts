@@ -4,6 +4,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { SyncState } from "../../src/git/gitQueue";
 import { subscribeEvents } from "../helpers/eventStream";
 import { startGitHttpServer, type GitHttpServer } from "../helpers/gitHttpServer";
 import { startServer, type RunningServer } from "../helpers/startServer";
@@ -13,14 +14,6 @@ interface SyncAnswer {
   synced: boolean;
   reason: string;
   pushError: string;
-}
-interface SyncState {
-  remoteUrl: string;
-  branch: string;
-  ahead: number;
-  behind: number;
-  conflicts: string[];
-  recentCommits: Array<{ hash: string; subject: string; author: string }>;
 }
 
 const git = (cwd: string, ...args: string[]) => execFileSync("git", args, { cwd, encoding: "utf8", env: { ...process.env, GIT_TERMINAL_PROMPT: "0" } });
