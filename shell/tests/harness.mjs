@@ -58,12 +58,13 @@ export async function startDisplay() {
   });
   const number = await new Promise((resolve, reject) => {
     let text = "";
+    // Only a safety net: unref'd, so it never keeps the test process alive after its tests.
+    setTimeout(() => reject(new Error("Xvfb did not start")), 30000).unref();
     xvfb.stdio[3].on("data", (d) => {
       text += d;
       if (text.includes("\n")) resolve(text.trim());
     });
     xvfb.on("exit", () => reject(new Error("Xvfb exited")));
-    setTimeout(() => reject(new Error("Xvfb did not start")), 30000);
   });
   const display = `:${number}`;
   // A runtime folder of this display's own: the accessibility bus keeps its socket there under the
@@ -180,6 +181,36 @@ export function colourCount(display, window) {
   return count;
 }
 
+// The shell's processes with their state and kernel wait point, its windows and its stderr.
+function describeShell(display, shell) {
+  const lines = ["shell processes:"];
+  const walk = (pid, depth) => {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const comm = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const state = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[0];
+      let wchan = "";
+      try { wchan = readFileSync(`/proc/${pid}/wchan`, "utf8"); } catch {}
+      const threads = readdirSync(`/proc/${pid}/task`).length;
+      lines.push(`${"  ".repeat(depth + 1)}${pid} ${comm} ${state} ${wchan} threads=${threads}`);
+    } catch {
+      lines.push(`${"  ".repeat(depth + 1)}${pid} gone`);
+      return;
+    }
+    for (const entry of readdirSync("/proc")) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+        if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid) walk(Number(entry), depth + 1);
+      } catch {}
+    }
+  };
+  walk(shell.pid, 0);
+  lines.push(`windows: ${tryX(display, "xdotool", ["search", "--name", "."]).split("\n").map((w) => w && `${w} "${tryX(display, "xdotool", ["getwindowname", w])}"`).join(", ")}`);
+  lines.push(`stderr: ${shell.stderr() || "(empty)"}`);
+  return lines.join("\n");
+}
+
 // Starts display + shell, hands both to `body`, and always tears everything down.
 export async function withShell(options, body) {
   const install = makeInstall(options);
@@ -187,6 +218,10 @@ export async function withShell(options, body) {
   const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, ...options.env });
   try {
     await body({ install, display, shell });
+  } catch (error) {
+    // What the shell was doing when the test gave up, for a failure seen only on a busy machine.
+    error.message += `\n${describeShell(display, shell)}`;
+    throw error;
   } finally {
     if (isAlive(shell.pid)) shell.process.kill("SIGKILL");
     for (const entry of install.entries()) if (entry.event === "started" && isAlive(entry.pid)) process.kill(entry.pid, "SIGKILL");
