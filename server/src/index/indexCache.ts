@@ -9,10 +9,11 @@ import { deserialize, serialize } from "node:v8";
 import { homedir } from "node:os";
 import { join } from "node:path";
 import { writeFileAtomic } from "../vault/atomic";
+import { packRows, unpackRows, type PackedRows } from "./packedColumns";
 import type { IndexedNote } from "./vaultIndex";
 
 /** Raise when the parsed form of a note changes, so older caches are ignored. */
-const FORMAT = 4;
+const FORMAT = 5;
 /** Below this many notes reading them is quick enough; no cache file is kept. */
 export const CACHE_MIN_NOTES = 500;
 
@@ -33,10 +34,8 @@ interface CacheFile {
   format?: number;
   vault?: string;
   node?: string;
-  /** Note members, in the order of each row. */
-  columns?: string[];
-  /** One row of values per note: V8 reads arrays back much faster than objects of many members. */
-  rows?: unknown[][];
+  /** The notes, packed column by column: read back several times faster than objects. */
+  notes?: PackedRows;
   sections?: Record<string, unknown>;
 }
 
@@ -45,14 +44,9 @@ export function readIndexCache(file: string, vault: string): IndexCache {
     // V8's own serialisation reads back about twice as fast as JSON for this many strings.
     const data = deserialize(readFileSync(file)) as CacheFile;
     if (data.node !== process.versions.v8) return empty();
-    if (data.format !== FORMAT || data.vault !== vault || !data.columns || !data.rows) return empty();
-    const { columns, rows } = data;
+    if (data.format !== FORMAT || data.vault !== vault || !data.notes) return empty();
     const notes = new Map<string, IndexedNote>();
-    for (const row of rows) {
-      const note: Record<string, unknown> = {};
-      for (let i = 0; i < columns.length; i++) if (row[i] !== undefined) note[columns[i]] = row[i];
-      notes.set(note.relPath as string, note as unknown as IndexedNote);
-    }
+    for (const note of unpackRows(data.notes)) notes.set(note.relPath as string, note as unknown as IndexedNote);
     return { notes, sections: data.sections ?? {} };
   } catch {
     return empty();
@@ -63,8 +57,6 @@ export async function writeIndexCache(file: string, vault: string, notes: Iterab
   const list = [...notes];
   const names = new Set<string>();
   for (const n of list) for (const k of Object.keys(n)) names.add(k);
-  const columns = [...names];
-  const rows = list.map((n) => columns.map((k) => (n as unknown as Record<string, unknown>)[k]));
-  const data: CacheFile = { format: FORMAT, vault, node: process.versions.v8, columns, rows, sections };
+  const data: CacheFile = { format: FORMAT, vault, node: process.versions.v8, notes: packRows(list, [...names]), sections };
   await writeFileAtomic(file, serialize(data), 0o600);
 }

@@ -2,7 +2,9 @@
 // English alike, with title and conclusion weighted above the body. Notes are added,
 // replaced and removed one at a time as the vault changes; nothing is rebuilt.
 import MiniSearch, { type Options, type SearchResult } from "minisearch";
-import { FieldTermCounts } from "./fieldTermCounts";
+import { packStrings, unpackStrings, type PackedStrings } from "../index/packedColumns";
+import { FieldTermCounts, type PackedTermCounts } from "./fieldTermCounts";
+import { imageOf, indexFromImage, type MiniSearchImage } from "./miniSearchImage";
 import { compileFilter, sortNewestFirst, type NoteFilter } from "./noteFilters";
 import { parseQuery } from "./parseQuery";
 import { BM25, TIERED_MIN_POSTINGS, tieredTopHits, type TopHit } from "./tieredTopHits";
@@ -70,16 +72,18 @@ function matchSourceOf(result: Pick<SearchResult, "match">): MatchSource {
 
 const roundScore = (score: number): number => Math.round(score * 100) / 100;
 
-/** Raise when what goes into the index changes (fields, tokenising), so older snapshots are rebuilt. */
-const SNAPSHOT_FORMAT = 1;
+/**
+ * Raise when what goes into the index changes (fields, tokenising) or how it is kept, so older
+ * snapshots are rebuilt.
+ */
+const SNAPSHOT_FORMAT = 2;
 
 /** The whole index as plain data, for the start-up cache. */
 export interface SearchSnapshot {
   format: number;
-  /** MiniSearch's own serialised form. */
-  miniSearch: string;
-  vocabulary: string[];
-  counts: Array<[string, Array<[string, number]>]>;
+  index: MiniSearchImage;
+  vocabulary: PackedStrings;
+  counts: PackedTermCounts;
   /** The ids of the indexed notes; the caller keeps the notes themselves. */
   ids: string[];
 }
@@ -132,17 +136,16 @@ export class NoteSearchIndex {
   snapshot(): SearchSnapshot {
     return {
       format: SNAPSHOT_FORMAT,
-      miniSearch: JSON.stringify(this.m_index),
-      vocabulary: [...this.m_vocabulary],
-      counts: this.m_counts.toPlain(),
+      index: imageOf(this.m_index as MiniSearch<unknown>),
+      vocabulary: packStrings([...this.m_vocabulary]),
+      counts: this.m_counts.toPacked(),
       ids: [...this.m_notes.keys()],
     };
   }
 
   /**
    * The index a snapshot describes, holding `noteOf(id)` for each of its notes, or null when the
-   * snapshot does not fit (another format, a note missing). In one go: loading it in slices
-   * (loadJSONAsync) waits a timer turn every thousand entries and ends up slower than the build.
+   * snapshot does not fit (another format, a note missing); throws when it is damaged.
    */
   static restore(snapshot: SearchSnapshot, noteOf: (id: string) => SearchableNote | undefined): NoteSearchIndex | null {
     if (snapshot?.format !== SNAPSHOT_FORMAT || !Array.isArray(snapshot.ids)) return null;
@@ -153,10 +156,10 @@ export class NoteSearchIndex {
       out.m_notes.set(id, note);
       if (note.status === "superseded") out.m_superseded.add(id);
     }
-    out.m_index = MiniSearch.loadJSON(snapshot.miniSearch, out.options());
+    out.m_index = indexFromImage(snapshot.index, out.options());
     if (out.m_index.documentCount !== out.m_notes.size) return null;
-    for (const term of snapshot.vocabulary) out.m_vocabulary.add(term);
-    out.m_counts = FieldTermCounts.fromPlain(snapshot.counts);
+    for (const term of unpackStrings(snapshot.vocabulary)) if (term !== undefined) out.m_vocabulary.add(term);
+    out.m_counts = FieldTermCounts.fromPacked(snapshot.counts);
     return out;
   }
 

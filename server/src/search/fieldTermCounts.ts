@@ -1,5 +1,9 @@
 // How many notes hold each term, field by field. The index keeps its own counts private; these
 // let a query bound what a field could add to any note's score before paying to score it.
+import { packStrings, unpackStrings, type PackedStrings } from "../index/packedColumns";
+
+/** The counts packed for the start-up cache: per field, its terms and their counts. */
+export type PackedTermCounts = Array<{ field: string; terms: PackedStrings; counts: Int32Array }>;
 
 export class FieldTermCounts {
   private readonly m_byField = new Map<string, Map<string, number>>();
@@ -29,16 +33,23 @@ export class FieldTermCounts {
     return out;
   }
 
-  /** A plain form for the start-up cache: per field, its terms and their counts. */
-  toPlain(): Array<[string, Array<[string, number]>]> {
-    return [...this.m_byField].map(([field, counts]) => [field, [...counts]]);
+  toPacked(): PackedTermCounts {
+    return [...this.m_byField].map(([field, counts]) => ({ field, terms: packStrings([...counts.keys()]), counts: Int32Array.from(counts.values()) }));
   }
 
-  static fromPlain(plain: Array<[string, Array<[string, number]>]>): FieldTermCounts {
+  /** Counts packed by toPacked; throws when they do not add up. */
+  static fromPacked(packed: PackedTermCounts): FieldTermCounts {
     const out = new FieldTermCounts();
-    for (const [field, counts] of plain) {
-      out.m_byField.set(field, new Map(counts));
-      for (const [term, n] of counts) out.m_total.set(term, (out.m_total.get(term) ?? 0) + n);
+    for (const { field, terms, counts } of packed) {
+      const list = unpackStrings(terms);
+      if (list.length !== counts.length) throw new Error("term counts do not add up");
+      const byTerm = new Map<string, number>();
+      list.forEach((term, i) => {
+        if (term === undefined) throw new Error("a counted term without text");
+        byTerm.set(term, counts[i]);
+        out.m_total.set(term, (out.m_total.get(term) ?? 0) + counts[i]);
+      });
+      out.m_byField.set(field, byTerm);
     }
     return out;
   }

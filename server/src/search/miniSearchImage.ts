@@ -1,0 +1,183 @@
+// The search library's index as a few typed arrays and long strings, for the start-up cache.
+// The library's own JSON form is parsed into an object per term and field and then copied again
+// into maps; for ten thousand notes that took a quarter of a second at every start. The image
+// holds the same maps' contents and is turned back into them directly.
+//
+// This reads and fills the library's private members, so the version in the lock file is the one
+// it was written for; every member is checked before use, and an image that does not fit (or a
+// library that changed) is refused with an error, after which the caller rebuilds the index.
+import MiniSearch, { type Options } from "minisearch";
+import { packStrings, unpackStrings, type PackedStrings } from "../index/packedColumns";
+
+type Postings = Map<number, Map<number, number>>;
+
+/** The members of a MiniSearch instance that make up its index. */
+interface Internals {
+  _documentCount: number;
+  _nextId: number;
+  _dirtCount: number;
+  _fieldIds: Record<string, number>;
+  _avgFieldLength: number[];
+  _documentIds: Map<number, unknown>;
+  _idToShortId: Map<unknown, number>;
+  _fieldLength: Map<number, number[]>;
+  _storedFields: Map<number, unknown>;
+  _index: { set(term: string, data: Postings): unknown; size: number } & Iterable<[string, Postings]>;
+}
+
+export interface MiniSearchImage {
+  documentCount: number;
+  nextId: number;
+  dirtCount: number;
+  fieldIds: Record<string, number>;
+  averageFieldLength: number[];
+  /** Short id of each document, and its id (ours are text). */
+  shortIds: Int32Array;
+  ids: PackedStrings;
+  /** Each document's field lengths, one row of `fieldCount` per document. */
+  fieldLengths: Float64Array;
+  fieldCount: number;
+  terms: PackedStrings;
+  /** Per term: how many fields hold it; then per term and field: the field id and posting count. */
+  fieldsPerTerm: Int32Array;
+  fieldOfPosting: Int32Array;
+  postingCounts: Int32Array;
+  /** Per posting: the document's short id and the term's frequency there. */
+  documents: Int32Array;
+  frequencies: Int32Array;
+}
+
+function internalsOf(index: MiniSearch<unknown>): Internals {
+  const m = index as unknown as Internals;
+  const ok =
+    Number.isInteger(m._documentCount) &&
+    Number.isInteger(m._nextId) &&
+    Number.isInteger(m._dirtCount) &&
+    typeof m._fieldIds === "object" &&
+    Array.isArray(m._avgFieldLength) &&
+    m._documentIds instanceof Map &&
+    m._idToShortId instanceof Map &&
+    m._fieldLength instanceof Map &&
+    m._storedFields instanceof Map &&
+    typeof m._index?.set === "function" &&
+    typeof (m._index as Partial<Iterable<unknown>>)[Symbol.iterator] === "function";
+  if (!ok) throw new Error("the search library's index is not laid out as expected");
+  return m;
+}
+
+const fail = (what: string): never => {
+  throw new Error(`search index image: ${what}`);
+};
+
+/** The image of `index`; throws for what it cannot hold (stored fields, ids that are not text). */
+export function imageOf(index: MiniSearch<unknown>): MiniSearchImage {
+  const m = internalsOf(index);
+  if (m._storedFields.size > 0) fail("stored fields are not kept");
+  const fieldCount = Object.keys(m._fieldIds).length;
+  const shortIds = new Int32Array(m._documentIds.size);
+  const ids: string[] = [];
+  const fieldLengths = new Float64Array(m._documentIds.size * fieldCount);
+  let d = 0;
+  for (const [shortId, id] of m._documentIds) {
+    if (typeof id !== "string") fail("document ids must be text");
+    const lengths = m._fieldLength.get(shortId) ?? fail("a document without field lengths");
+    for (let f = 0; f < fieldCount; f++) fieldLengths[d * fieldCount + f] = lengths[f] ?? fail("a missing field length");
+    shortIds[d++] = shortId;
+    ids.push(id as string);
+  }
+  const terms: string[] = [];
+  const fieldsPerTerm: number[] = [];
+  const fieldOfPosting: number[] = [];
+  const postingCounts: number[] = [];
+  let postings = 0;
+  for (const [term, fields] of m._index) {
+    terms.push(term);
+    fieldsPerTerm.push(fields.size);
+    for (const [fieldId, docs] of fields) {
+      fieldOfPosting.push(fieldId);
+      postingCounts.push(docs.size);
+      postings += docs.size;
+    }
+  }
+  const documents = new Int32Array(postings);
+  const frequencies = new Int32Array(postings);
+  let p = 0;
+  for (const [, fields] of m._index) {
+    for (const docs of fields.values()) {
+      for (const [doc, frequency] of docs) {
+        if (!Number.isInteger(frequency)) fail("a term frequency that is not a whole number");
+        documents[p] = doc;
+        frequencies[p++] = frequency;
+      }
+    }
+  }
+  return {
+    documentCount: m._documentCount,
+    nextId: m._nextId,
+    dirtCount: m._dirtCount,
+    fieldIds: { ...m._fieldIds },
+    averageFieldLength: [...m._avgFieldLength],
+    shortIds,
+    ids: packStrings(ids),
+    fieldLengths,
+    fieldCount,
+    terms: packStrings(terms),
+    fieldsPerTerm: Int32Array.from(fieldsPerTerm),
+    fieldOfPosting: Int32Array.from(fieldOfPosting),
+    postingCounts: Int32Array.from(postingCounts),
+    documents,
+    frequencies,
+  };
+}
+
+/** The index an image describes, with `options` (the ones it was made with); throws if it does not fit. */
+export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): MiniSearch<T> {
+  const typed = [image.shortIds, image.fieldLengths, image.fieldsPerTerm, image.fieldOfPosting, image.postingCounts, image.documents, image.frequencies];
+  if (typed.some((a) => !ArrayBuffer.isView(a))) fail("not an image");
+  // The library's own loader sets up an empty index with the counters; the maps are filled here.
+  const index = MiniSearch.loadJS<T>(
+    {
+      documentCount: image.documentCount,
+      nextId: image.nextId,
+      documentIds: {},
+      fieldIds: image.fieldIds,
+      fieldLength: {},
+      averageFieldLength: image.averageFieldLength,
+      storedFields: {},
+      dirtCount: image.dirtCount,
+      index: [],
+      serializationVersion: 2,
+    } as unknown as Parameters<typeof MiniSearch.loadJS>[0],
+    options,
+  );
+  const m = internalsOf(index as MiniSearch<unknown>);
+  const { fieldCount } = image;
+  const ids = unpackStrings(image.ids);
+  if (ids.length !== image.shortIds.length || image.fieldLengths.length !== ids.length * fieldCount) fail("documents do not add up");
+  for (let d = 0; d < ids.length; d++) {
+    const shortId = image.shortIds[d];
+    const id = ids[d] ?? fail("a document without id");
+    m._documentIds.set(shortId, id);
+    m._idToShortId.set(id, shortId);
+    m._fieldLength.set(shortId, Array.from(image.fieldLengths.subarray(d * fieldCount, (d + 1) * fieldCount)));
+  }
+  const terms = unpackStrings(image.terms);
+  if (terms.length !== image.fieldsPerTerm.length) fail("terms do not add up");
+  let f = 0;
+  let p = 0;
+  for (let t = 0; t < terms.length; t++) {
+    const fields: Postings = new Map();
+    for (let end = f + image.fieldsPerTerm[t]; f < end; f++) {
+      if (f >= image.postingCounts.length) fail("fields do not add up");
+      const docs = new Map<number, number>();
+      for (let stop = p + image.postingCounts[f]; p < stop; p++) {
+        if (p >= image.documents.length) fail("postings do not add up");
+        docs.set(image.documents[p], image.frequencies[p]);
+      }
+      fields.set(image.fieldOfPosting[f], docs);
+    }
+    m._index.set(terms[t] ?? fail("a term without text"), fields);
+  }
+  if (f !== image.postingCounts.length || p !== image.documents.length) fail("postings do not add up");
+  return index;
+}
