@@ -1,7 +1,7 @@
 // The in-memory picture of the vault: notes, journal lines, projects and pending proposals.
 // Loaded once at start by walking only the folders the layout defines, then kept current file by
 // file (by the server's own writes and by the watcher), so no request reads the whole vault.
-import { closeSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, readSync, statSync } from "node:fs";
+import { closeSync, existsSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, readSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { parseNote, type ParsedNote } from "../notes/noteDocument";
 import { parseJournal, type JournalEntry } from "../journal/journalLine";
@@ -9,6 +9,7 @@ import { parseProposal, type Proposal } from "../proposals/proposal";
 import { sha256 } from "../vault/atomic";
 import { classifyVaultPath } from "./vaultPaths";
 import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache, type IndexCache } from "./indexCache";
+import { statInBackground } from "./statInBackground";
 
 export interface IndexedNote extends ParsedNote {
   relPath: string;
@@ -37,6 +38,13 @@ export type IndexChange =
   | { kind: "proposal"; id: string; proposal: Proposal | null };
 
 export type IndexListener = (change: IndexChange) => void;
+
+/** A note file found by the layout, with what its folder says of it. */
+interface LayoutNote {
+  rel: string;
+  project: string;
+  archived: boolean;
+}
 
 /** Content and modification time of the same open file, so the two always belong together. */
 async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtimeMs: number } | null> {
@@ -89,29 +97,27 @@ export class VaultIndex {
    * and modification time match the previous run's are taken from there instead of being re-read.
    */
   async load(cacheFile?: string): Promise<void> {
+    const { projects, notes, others } = this.listLayout();
+    // The notes are checked against the disk on a worker while the cache is read here.
+    const stats = cacheFile && existsSync(cacheFile) ? statInBackground(this.root, notes.map((n) => n.rel)) : null;
     const startup = cacheFile ? readIndexCache(cacheFile, this.root) : { notes: new Map<string, IndexedNote>(), sections: {} };
     const cache = startup.notes;
+    const onDisk = stats && cache.size > 0 ? await stats.result() : null;
     let misses = 0;
-    const { projects, notes, others } = this.listLayout();
     for (const p of projects) this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
     // Synchronous reads: for thousands of small files they beat the thread pool by far.
-    for (const rel of notes) {
-      const what = classifyVaultPath(rel);
-      if (what.kind !== "note") continue;
-      const abs = join(this.root, rel);
-      const hit = cache.get(rel);
-      if (hit) {
-        const st = statSync(abs, { throwIfNoEntry: false });
-        if (st?.isFile() && st.mtimeMs === hit.mtimeMs && st.size === hit.size && hit.project === what.project && hit.archived === what.archived) {
-          this.putNote(rel, hit);
-          continue;
-        }
+    for (let i = 0; i < notes.length; i++) {
+      const { rel, project, archived } = notes[i];
+      const hit = onDisk ? cache.get(rel) : undefined;
+      if (hit && onDisk!.mtimeMs[i] === hit.mtimeMs && onDisk!.size[i] === hit.size && hit.project === project && hit.archived === archived) {
+        this.putNote(rel, hit);
+        continue;
       }
       misses++;
       let buf: Buffer;
       let mtimeMs: number;
       try {
-        const fd = openSync(abs, "r");
+        const fd = openSync(`${this.root}/${rel}`, "r");
         try {
           const st = fstatSync(fd);
           if (!st.isFile()) continue;
@@ -123,7 +129,7 @@ export class VaultIndex {
       } catch {
         continue; // gone since the listing
       }
-      this.storeNote(rel, what.project, what.archived, buf, mtimeMs);
+      this.storeNote(rel, project, archived, buf, mtimeMs);
     }
     await Promise.all(others.map((rel) => this.readInto(rel, false)));
     if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
@@ -133,8 +139,11 @@ export class VaultIndex {
     }
   }
 
-  /** The files the index reads, by the vault layout (the project folders too). */
-  private listLayout(): { projects: string[]; notes: string[]; others: string[] } {
+  /**
+   * The files the index reads, by the vault layout (the project folders too). Notes come with
+   * what their folder says of them, as classifyVaultPath would tell.
+   */
+  private listLayout(): { projects: string[]; notes: LayoutNote[]; others: string[] } {
     const list = (rel: string) => {
       try {
         return readdirSync(join(this.root, rel));
@@ -143,16 +152,19 @@ export class VaultIndex {
       }
     };
     const projects: string[] = [];
-    const notes: string[] = [];
+    const notes: LayoutNote[] = [];
     const others: string[] = [];
+    const addNotes = (folder: string, project: string, archived: boolean) => {
+      for (const f of list(folder)) if (f.length > 3 && f.endsWith(".md")) notes.push({ rel: `${folder}/${f}`, project, archived });
+    };
     for (const p of list("projects")) {
       if (!statSync(join(this.root, "projects", p), { throwIfNoEntry: false })?.isDirectory()) continue;
       projects.push(p);
       others.push(`projects/${p}/_index.md`);
-      for (const f of list(`projects/${p}/notes`)) notes.push(`projects/${p}/notes/${f}`);
+      addNotes(`projects/${p}/notes`, p, false);
     }
-    for (const f of list("library/notes")) notes.push(`library/notes/${f}`);
-    for (const p of list("archive")) for (const f of list(`archive/${p}/notes`)) notes.push(`archive/${p}/notes/${f}`);
+    addNotes("library/notes", "library", false);
+    for (const p of list("archive")) addNotes(`archive/${p}/notes`, p, true);
     for (const y of list("journal")) for (const f of list(`journal/${y}`)) others.push(`journal/${y}/${f}`);
     for (const f of list(".sorvanta/proposals")) others.push(`.sorvanta/proposals/${f}`);
     return { projects, notes, others };
@@ -176,7 +188,7 @@ export class VaultIndex {
         if (known) files.push(rel);
       } else if (!known || st.mtimeMs !== known.mtimeMs || st.size !== known.size) files.push(rel);
     };
-    for (const rel of notes) if (classifyVaultPath(rel).kind === "note") check(rel, this.notesByPath.get(rel));
+    for (const { rel } of notes) check(rel, this.notesByPath.get(rel));
     for (const rel of others) if (classifyVaultPath(rel).kind !== "other") check(rel, this.readStats.get(rel));
     for (const rel of [...this.notesByPath.keys(), ...this.readStats.keys()]) if (!seen.has(rel)) files.push(rel);
     const live = new Set(projects);

@@ -136,7 +136,7 @@ export class NoteSearchIndex {
   snapshot(): SearchSnapshot {
     return {
       format: SNAPSHOT_FORMAT,
-      index: imageOf(this.m_index as MiniSearch<unknown>),
+      index: imageOf(this.m_index),
       vocabulary: packStrings([...this.m_vocabulary]),
       counts: this.m_counts.toPacked(),
       ids: [...this.m_notes.keys()],

@@ -56,6 +56,6 @@ describe("the search index image", () => {
     }
     const stored = new MiniSearch<Doc>({ ...options, storeFields: ["title"] });
     stored.add(doc(1));
-    expect(() => imageOf(stored as MiniSearch<unknown>)).toThrow(/stored fields/);
+    expect(() => imageOf(stored)).toThrow(/stored fields/);
   });
 });

@@ -1,7 +1,8 @@
 // The search library's index as a few typed arrays and long strings, for the start-up cache.
 // The library's own JSON form is parsed into an object per term and field and then copied again
 // into maps; for ten thousand notes that took a quarter of a second at every start. The image
-// holds the same maps' contents and is turned back into them directly.
+// holds the same maps' contents and is turned back into them directly, each list of postings only
+// when it is first used: a search touches a few terms, and the first search comes sooner.
 //
 // This reads and fills the library's private members, so the version in the lock file is the one
 // it was written for; every member is checked before use, and an image that does not fit (or a
@@ -47,7 +48,7 @@ export interface MiniSearchImage {
   frequencies: Int32Array;
 }
 
-function internalsOf(index: MiniSearch<unknown>): Internals {
+function internalsOf<T>(index: MiniSearch<T>): Internals {
   const m = index as unknown as Internals;
   const ok =
     Number.isInteger(m._documentCount) &&
@@ -70,7 +71,7 @@ const fail = (what: string): never => {
 };
 
 /** The image of `index`; throws for what it cannot hold (stored fields, ids that are not text). */
-export function imageOf(index: MiniSearch<unknown>): MiniSearchImage {
+export function imageOf<T>(index: MiniSearch<T>): MiniSearchImage {
   const m = internalsOf(index);
   if (m._storedFields.size > 0) fail("stored fields are not kept");
   const fieldCount = Object.keys(m._fieldIds).length;
@@ -130,10 +131,71 @@ export function imageOf(index: MiniSearch<unknown>): MiniSearchImage {
   };
 }
 
+/**
+ * A term's postings in one field (document short id to frequency), filled from the image on first
+ * use. Every way of reading or changing a Map goes through `filled()` first, so to the library
+ * (which only uses the Map interface) it is an ordinary Map.
+ */
+class PostingsFromImage extends Map<number, number> {
+  private m_from: { documents: Int32Array; frequencies: Int32Array; start: number; end: number } | null;
+
+  constructor(documents: Int32Array, frequencies: Int32Array, start: number, end: number) {
+    super();
+    this.m_from = { documents, frequencies, start, end };
+  }
+
+  private filled(): this {
+    const from = this.m_from;
+    if (from) {
+      this.m_from = null;
+      for (let p = from.start; p < from.end; p++) super.set(from.documents[p], from.frequencies[p]);
+    }
+    return this;
+  }
+
+  override get size(): number {
+    return this.filled() && super.size;
+  }
+  override get(key: number): number | undefined {
+    return this.filled() && super.get(key);
+  }
+  override has(key: number): boolean {
+    return this.filled() && super.has(key);
+  }
+  override set(key: number, value: number): this {
+    this.filled();
+    return super.set(key, value);
+  }
+  override delete(key: number): boolean {
+    return this.filled() && super.delete(key);
+  }
+  override clear(): void {
+    this.m_from = null;
+    super.clear();
+  }
+  override forEach(fn: (value: number, key: number, map: Map<number, number>) => void, thisArg?: unknown): void {
+    this.filled();
+    super.forEach(fn, thisArg);
+  }
+  override entries(): MapIterator<[number, number]> {
+    return this.filled() && super.entries();
+  }
+  override keys(): MapIterator<number> {
+    return this.filled() && super.keys();
+  }
+  override values(): MapIterator<number> {
+    return this.filled() && super.values();
+  }
+  override [Symbol.iterator](): MapIterator<[number, number]> {
+    return this.filled() && super[Symbol.iterator]();
+  }
+}
+
 /** The index an image describes, with `options` (the ones it was made with); throws if it does not fit. */
 export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): MiniSearch<T> {
   const typed = [image.shortIds, image.fieldLengths, image.fieldsPerTerm, image.fieldOfPosting, image.postingCounts, image.documents, image.frequencies];
   if (typed.some((a) => !ArrayBuffer.isView(a))) fail("not an image");
+  if (image.documents.length !== image.frequencies.length) fail("postings do not add up");
   // The library's own loader sets up an empty index with the counters; the maps are filled here.
   const index = MiniSearch.loadJS<T>(
     {
@@ -150,7 +212,7 @@ export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): 
     } as unknown as Parameters<typeof MiniSearch.loadJS>[0],
     options,
   );
-  const m = internalsOf(index as MiniSearch<unknown>);
+  const m = internalsOf(index);
   const { fieldCount } = image;
   const ids = unpackStrings(image.ids);
   if (ids.length !== image.shortIds.length || image.fieldLengths.length !== ids.length * fieldCount) fail("documents do not add up");
@@ -169,12 +231,10 @@ export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): 
     const fields: Postings = new Map();
     for (let end = f + image.fieldsPerTerm[t]; f < end; f++) {
       if (f >= image.postingCounts.length) fail("fields do not add up");
-      const docs = new Map<number, number>();
-      for (let stop = p + image.postingCounts[f]; p < stop; p++) {
-        if (p >= image.documents.length) fail("postings do not add up");
-        docs.set(image.documents[p], image.frequencies[p]);
-      }
-      fields.set(image.fieldOfPosting[f], docs);
+      const stop = p + image.postingCounts[f];
+      if (stop > image.documents.length) fail("postings do not add up");
+      fields.set(image.fieldOfPosting[f], new PostingsFromImage(image.documents, image.frequencies, p, stop));
+      p = stop;
     }
     m._index.set(terms[t] ?? fail("a term without text"), fields);
   }
