@@ -3,12 +3,10 @@
 // Goal: conversion under 2x the parse. The way back reads the node spans kept in the outline
 // record, so it needs no second parse even when the server has not just cut the same text. Then a text save (PUT /api/doc) on the real server against
 // an atomic write (temp file, fsync, rename) of the same bytes from this process.
-import { spawn } from "node:child_process";
 import { closeSync, fsyncSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync } from "node:fs";
 import { createHash } from "node:crypto";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { createInterface } from "node:readline";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -18,7 +16,7 @@ const SAVES = Number(process.env.BENCH_SAVES ?? 40);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-outline-"));
 
 const { build } = await import("esbuild");
-const { bundleOptions } = await import(join(root, "server/build.mjs"));
+const { buildBundle, startServer } = await import(join(here, "lib/server.mjs"));
 
 // The conversion module as the server ships it, plus the parser on its own.
 const outlineJs = join(work, "outline.mjs");
@@ -79,17 +77,8 @@ console.log(`  md → tree → md, nothing cached     ${median(cold).toFixed(0)}
 console.log(`  md → tree → md, cut still cached   ${median(warm).toFixed(0)} ms  ${mbps(median(warm))}  ratio ${(median(warm) / median(parse)).toFixed(2)}x  (goal < 2x)`);
 
 // Text save on the real server.
-const bundle = join(work, "sorvanta.cjs");
-await build(bundleOptions(bundle));
 const vault = join(work, "vault");
-const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
-  env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), SORVANTA_WEB_DIR: join(work, "no-web") },
-  stdio: ["ignore", "pipe", "ignore"],
-});
-const url = await new Promise((resolve, reject) => {
-  createInterface({ input: child.stdout }).once("line", (line) => resolve(JSON.parse(line).url));
-  child.once("exit", (code) => reject(new Error(`server exited ${code}`)));
-});
+const { child, url } = await startServer({ bundle: await buildBundle(work), vault, work });
 try {
   const rel = "projects/inbox/bench.md";
   const note = corpus.find((t) => t.length > 4000 && t.length < 8000) ?? corpus[0];

@@ -6,9 +6,9 @@
 // to change event latency.
 // Goals: start and each first answer < 1.5x the cat read, requests < 20 ms, events < 200 ms.
 import { execFileSync } from "node:child_process";
-import { appendFileSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from "node:fs";
+import { appendFileSync, existsSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { deserialize } from "node:v8";
 import { median, ms, quantile, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
@@ -44,14 +44,19 @@ async function startApp() {
   return { child, url, elapsed: announcedMs, firstAnswer: { bootstrap, today, search } };
 }
 
-/** Until the start-up cache holds the search index (a server older than that: 30 s and a cache). */
+/**
+ * Until the start-up cache holds the search index (a server older than that: 30 s and a cache) and
+ * the code cache is written (a server without one: none to wait for).
+ */
 async function startupCacheWritten() {
   const dir = join(work, "cache", "sorvanta");
+  const codeCached = (files) => files.some((f) => f.startsWith("code-") && f.endsWith(".bin")) || !existsSync(join(dirname(bundle), "sorvanta-core.cjs"));
   for (let waited = 0; waited < 300_000; waited += 200) {
     try {
-      for (const f of readdirSync(dir)) {
+      const files = readdirSync(dir);
+      for (const f of files.filter((f) => f.startsWith("index-"))) {
         const cache = deserialize(readFileSync(join(dir, f)));
-        if (cache.sections?.search || (!cache.sections && waited > 30_000)) return;
+        if ((cache.sections?.search || (!cache.sections && waited > 30_000)) && codeCached(files)) return;
       }
     } catch {
       // not written yet, or being replaced

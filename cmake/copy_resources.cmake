@@ -1,10 +1,13 @@
-# Run with -P: mirrors dist/server/sorvanta.cjs and dist/web into BIN_DIR/resources.
+# Run with -P: mirrors dist/server (sorvanta.cjs and the bundle it loads) and dist/web into
+# BIN_DIR/resources.
 set(resources "${BIN_DIR}/resources")
 file(MAKE_DIRECTORY "${resources}")
 
 set(server "${DIST_DIR}/server/sorvanta.cjs")
 if(EXISTS "${server}")
-  file(COPY_FILE "${server}" "${resources}/sorvanta.cjs" ONLY_IF_DIFFERENT)
+  foreach(name sorvanta.cjs sorvanta-core.cjs)
+    file(COPY_FILE "${DIST_DIR}/server/${name}" "${resources}/${name}" ONLY_IF_DIFFERENT)
+  endforeach()
 else()
   message(STATUS "resources: ${server} not built yet; the launcher falls back to the developer path")
 endif()

@@ -8,12 +8,11 @@ import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-/** Bundles the server as the release does, into `work`; answers the bundle's path. */
+/** Builds the server as the release does, into `work`; answers the path of its sorvanta.cjs. */
 export async function buildBundle(work) {
-  const { build } = await import(join(here, "../../server/node_modules/esbuild/lib/main.js")).catch(() => import("esbuild"));
-  const { bundleOptions } = await import(join(here, "../../server/build.mjs"));
+  const { buildServer } = await import(join(here, "../../server/build.mjs"));
   const bundle = join(work, "sorvanta.cjs");
-  await build(bundleOptions(bundle));
+  await buildServer(bundle);
   return bundle;
 }
 

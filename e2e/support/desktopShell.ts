@@ -5,7 +5,7 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { repoRoot, serverScript } from "./paths";
 import { WebDriverSession } from "./webdriver";
 
@@ -92,7 +92,7 @@ export async function startDesktopShell(): Promise<DesktopShell> {
   mkdirSync(join(install, "resources"), { recursive: true });
   mkdirSync(config);
   for (const name of ["sorvanta-desktop", "sorvanta"]) copyFileSync(join(binDir, name), join(install, name));
-  copyFileSync(serverScript, join(install, "resources/sorvanta.cjs"));
+  for (const name of ["sorvanta.cjs", "sorvanta-core.cjs"]) copyFileSync(join(dirname(serverScript), name), join(install, "resources", name));
   cpSync(webDir, join(install, "resources/web"), { recursive: true });
 
   const { display, process: xvfb } = await startDisplay();

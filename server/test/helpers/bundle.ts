@@ -1,25 +1,17 @@
-// The server as it ships: one esbuild bundle, built fresh for the test run (never a stale dist/).
-import { buildSync } from "esbuild";
+// The server as it ships (the loader and its bundle), built fresh for the test run (never a stale
+// dist/).
 import { existsSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+// @ts-expect-error the build script is plain JavaScript
+import { buildServerSync } from "../../build.mjs";
 
-const serverRoot = join(dirname(fileURLToPath(import.meta.url)), "../..");
 let built: string | null = null;
 
-/** Builds the bundle into a temporary folder; returns its path. */
+/** Builds the server into a temporary folder; returns the path of its sorvanta.cjs. */
 export function buildBundle(): string {
   const out = join(mkdtempSync(join(tmpdir(), "sorvanta-bundle-")), "sorvanta.cjs");
-  buildSync({
-    entryPoints: [join(serverRoot, "src/main.ts")],
-    outfile: out,
-    bundle: true,
-    platform: "node",
-    format: "cjs",
-    target: "node20",
-    logLevel: "error",
-  });
+  buildServerSync(out);
   return out;
 }
 
