@@ -216,12 +216,16 @@ export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): 
   const { fieldCount } = image;
   const ids = unpackStrings(image.ids);
   if (ids.length !== image.shortIds.length || image.fieldLengths.length !== ids.length * fieldCount) fail("documents do not add up");
+  const { shortIds, fieldLengths } = image;
   for (let d = 0; d < ids.length; d++) {
-    const shortId = image.shortIds[d];
+    const shortId = shortIds[d];
     const id = ids[d] ?? fail("a document without id");
     m._documentIds.set(shortId, id);
     m._idToShortId.set(id, shortId);
-    m._fieldLength.set(shortId, Array.from(image.fieldLengths.subarray(d * fieldCount, (d + 1) * fieldCount)));
+    // A plain loop: Array.from over a typed array's view was most of the restore's time.
+    const lengths = new Array<number>(fieldCount);
+    for (let f = 0, at = d * fieldCount; f < fieldCount; f++) lengths[f] = fieldLengths[at + f];
+    m._fieldLength.set(shortId, lengths);
   }
   const terms = unpackStrings(image.terms);
   if (terms.length !== image.fieldsPerTerm.length) fail("terms do not add up");

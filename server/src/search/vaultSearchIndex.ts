@@ -63,9 +63,13 @@ async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void
   const restored = restore(ctx);
   const index = restored ?? new NoteSearchIndex();
   follow(index);
-  // Every id known to the vault or to the cached index is synced, so notes changed since the
-  // cache was written, and changes that landed before `follow`, are never lost.
-  const ids = [...new Set([...(restored ? restored.notes() : []), ...ctx.index.listNotes()].map((note) => note.id))];
+  // Every id known to the vault or to the cached index whose note differs between the two is
+  // synced, so notes changed since the cache was written, and changes that landed before
+  // `follow`, are never lost.
+  const differing = new Set<string>();
+  if (restored) for (const note of restored.notes()) if (ctx.index.getNote(note.id) !== note) differing.add(note.id);
+  for (const note of ctx.index.listNotes()) if (index.get(note.id) !== note) differing.add(note.id);
+  const ids = [...differing];
   let synced = 0;
   for (let start = 0; start < ids.length; start += BUILD_CHUNK) {
     for (const id of ids.slice(start, start + BUILD_CHUNK)) {
