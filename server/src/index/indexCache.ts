@@ -13,7 +13,9 @@ import { packRows, unpackRows, type PackedRows } from "./packedColumns";
 import type { IndexedNote } from "./vaultIndex";
 
 /** Raise when the parsed form of a note changes, so older caches are ignored. */
-const FORMAT = 5;
+const FORMAT = 6;
+/** Note members whose text the body holds as a rule: kept as places in it, not as copies. */
+const KEPT_IN_BODY = { title: "body", conclusion: "body", bullets: "body" };
 /** Below this many notes reading them is quick enough; no cache file is kept. */
 export const CACHE_MIN_NOTES = 500;
 
@@ -57,6 +59,6 @@ export async function writeIndexCache(file: string, vault: string, notes: Iterab
   const list = [...notes];
   const names = new Set<string>();
   for (const n of list) for (const k of Object.keys(n)) names.add(k);
-  const data: CacheFile = { format: FORMAT, vault, node: process.versions.v8, notes: packRows(list, [...names]), sections };
+  const data: CacheFile = { format: FORMAT, vault, node: process.versions.v8, notes: packRows(list, [...names], KEPT_IN_BODY), sections };
   await writeFileAtomic(file, serialize(data), 0o600);
 }

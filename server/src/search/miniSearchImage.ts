@@ -8,7 +8,7 @@
 // it was written for; every member is checked before use, and an image that does not fit (or a
 // library that changed) is refused with an error, after which the caller rebuilds the index.
 import MiniSearch, { type Options } from "minisearch";
-import { packStrings, unpackStrings, type PackedStrings } from "../index/packedColumns";
+import { narrowest, packStrings, unpackStrings, type PackedStrings } from "../index/packedColumns";
 
 type Postings = Map<number, Map<number, number>>;
 
@@ -26,6 +26,9 @@ interface Internals {
   _index: { set(term: string, data: Postings): unknown; size: number } & Iterable<[string, Postings]>;
 }
 
+/** Whole numbers, in the narrowest typed array that holds them. */
+type Integers = Uint8Array | Uint16Array | Uint32Array | Int32Array | Float64Array;
+
 export interface MiniSearchImage {
   documentCount: number;
   nextId: number;
@@ -33,10 +36,10 @@ export interface MiniSearchImage {
   fieldIds: Record<string, number>;
   averageFieldLength: number[];
   /** Short id of each document, and its id (ours are text). */
-  shortIds: Int32Array;
+  shortIds: Integers;
   ids: PackedStrings;
   /** Each document's field lengths, one row of `fieldCount` per document. */
-  fieldLengths: Float64Array;
+  fieldLengths: Integers;
   fieldCount: number;
   terms: PackedStrings;
   /** Per term: how many fields hold it; then per term and field: the field id and posting count. */
@@ -44,8 +47,8 @@ export interface MiniSearchImage {
   fieldOfPosting: Int32Array;
   postingCounts: Int32Array;
   /** Per posting: the document's short id and the term's frequency there. */
-  documents: Int32Array;
-  frequencies: Int32Array;
+  documents: Integers;
+  frequencies: Integers;
 }
 
 function internalsOf<T>(index: MiniSearch<T>): Internals {
@@ -118,16 +121,16 @@ export function imageOf<T>(index: MiniSearch<T>): MiniSearchImage {
     dirtCount: m._dirtCount,
     fieldIds: { ...m._fieldIds },
     averageFieldLength: [...m._avgFieldLength],
-    shortIds,
+    shortIds: narrowest(shortIds),
     ids: packStrings(ids),
-    fieldLengths,
+    fieldLengths: narrowest(fieldLengths),
     fieldCount,
     terms: packStrings(terms),
     fieldsPerTerm: Int32Array.from(fieldsPerTerm),
     fieldOfPosting: Int32Array.from(fieldOfPosting),
     postingCounts: Int32Array.from(postingCounts),
-    documents,
-    frequencies,
+    documents: narrowest(documents),
+    frequencies: narrowest(frequencies),
   };
 }
 
@@ -137,9 +140,9 @@ export function imageOf<T>(index: MiniSearch<T>): MiniSearchImage {
  * (which only uses the Map interface) it is an ordinary Map.
  */
 class PostingsFromImage extends Map<number, number> {
-  private m_from: { documents: Int32Array; frequencies: Int32Array; start: number; end: number } | null;
+  private m_from: { documents: Integers; frequencies: Integers; start: number; end: number } | null;
 
-  constructor(documents: Int32Array, frequencies: Int32Array, start: number, end: number) {
+  constructor(documents: Integers, frequencies: Integers, start: number, end: number) {
     super();
     this.m_from = { documents, frequencies, start, end };
   }
