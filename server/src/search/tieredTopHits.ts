@@ -75,15 +75,22 @@ export function tieredTopHits(index: MiniSearch, counts: FieldTermCounts, text: 
       boostDocument: (id) => (candidates.has(String(id)) ? (query.weight?.(String(id)) ?? 1) : 0),
     });
     const tailById = new Map(tail.map((result) => [String(result.id), result]));
-    const hits: TopHit[] = [];
+    const scored: Array<{ id: string; score: number; result: SearchResult; more: SearchResult | undefined }> = [];
     for (const [id, result] of candidates) {
       const more = tailById.get(id);
-      const matched = new Set([...result.queryTerms, ...(more?.queryTerms ?? [])]);
-      const match: Record<string, string[]> = { ...result.match };
-      for (const [term, inFields] of Object.entries(more?.match ?? {})) match[term] = [...(match[term] ?? []), ...inFields];
-      hits.push({ id, score: (rawScore(result) + (more ? rawScore(more) : 0)) * matched.size, match });
+      let matched = result.queryTerms.length;
+      if (more) matched = new Set([...result.queryTerms, ...more.queryTerms]).size;
+      scored.push({ id, score: (rawScore(result) + (more ? rawScore(more) : 0)) * matched, result, more });
     }
-    return hits.sort((a, b) => b.score - a.score).slice(0, query.limit);
+    // Which fields matched is put together only for the hits that are kept.
+    return scored
+      .sort((a, b) => b.score - a.score)
+      .slice(0, query.limit)
+      .map(({ id, score, result, more }) => {
+        const match: Record<string, string[]> = { ...result.match };
+        for (const [term, inFields] of Object.entries(more?.match ?? {})) match[term] = [...(match[term] ?? []), ...inFields];
+        return { id, score, match };
+      });
   }
   return null;
 }
