@@ -61,6 +61,10 @@ export function tieredTopHits(index: MiniSearch, counts: FieldTermCounts, text: 
     const first = fields.slice(0, split).map((f) => f.field);
     const rest = fields.slice(split);
     const restBound = rest.reduce((sum, f) => sum + f.bound, 0);
+    // No head hit can score above what its fields could give: when that is no more than the rest
+    // could add, the check after the search below cannot pass, so the search is not run.
+    const headBound = fields.slice(0, split).reduce((sum, f) => sum + f.bound, 0);
+    if (headBound <= restBound) continue;
     const head = index.search(text, { fields: first, boostDocument: query.weight && ((id) => query.weight!(String(id))) });
     if (head.length < query.limit) continue;
     const threshold = head[query.limit - 1].score;
