@@ -64,6 +64,9 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
 
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
+  // Loading may not have given the event loop a turn: requests that came in meanwhile (the
+  // window's first page) are read now, so that the search index gives way to them below.
+  for (let turn = 0; turn < 3; turn++) await new Promise((resolve) => setImmediate(resolve));
   // The search index loads (or is built) once the other first requests are answered; it blocks
   // this thread while it loads, and the window's first page needs only bootstrap and today.
   const search = attachSearchIndex(ctx, inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")));

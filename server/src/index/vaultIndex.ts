@@ -7,7 +7,7 @@ import { parseNote, type ParsedNote } from "../notes/noteDocument";
 import { parseJournal, type JournalEntry } from "../journal/journalLine";
 import { parseProposal, type Proposal } from "../proposals/proposal";
 import { sha256 } from "../vault/atomic";
-import { classifyVaultPath } from "./vaultPaths";
+import { classifyVaultPath, type VaultPathKind } from "./vaultPaths";
 import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache, type IndexCache } from "./indexCache";
 import { statInBackground } from "./statInBackground";
 
@@ -57,6 +57,23 @@ async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtime
       return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
     } finally {
       await handle.close();
+    }
+  } catch {
+    return null;
+  }
+}
+
+/** readText without the thread pool: at start, for the journal and the other small files. */
+function readTextNow(abs: string): { text: string; buf: Buffer; mtimeMs: number } | null {
+  try {
+    const fd = openSync(abs, "r");
+    try {
+      const st = fstatSync(fd);
+      if (!st.isFile()) return null;
+      const buf = readOpenFile(fd, st.size);
+      return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
+    } finally {
+      closeSync(fd);
     }
   } catch {
     return null;
@@ -131,7 +148,11 @@ export class VaultIndex {
       }
       this.storeNote(rel, project, archived, buf, mtimeMs);
     }
-    await Promise.all(others.map((rel) => this.readInto(rel, false)));
+    // A few hundred small files: reading them here beats handing each to the thread pool.
+    for (const rel of others) {
+      const what = classifyVaultPath(rel);
+      if (what.kind !== "other") this.apply(rel, what, readTextNow(join(this.root, rel)), false);
+    }
     if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
       this.cacheFile = cacheFile;
       this.startupCache = startup;
@@ -303,7 +324,11 @@ export class VaultIndex {
   private async readInto(rel: string, notify: boolean): Promise<void> {
     const what = classifyVaultPath(rel);
     if (what.kind === "other") return;
-    const file = await readText(join(this.root, rel));
+    this.apply(rel, what, await readText(join(this.root, rel)), notify);
+  }
+
+  /** Takes in what was read of `rel` (null: it is gone), telling the subscribers if `notify`. */
+  private apply(rel: string, what: Exclude<VaultPathKind, { kind: "other" }>, file: { text: string; buf: Buffer; mtimeMs: number } | null, notify: boolean): void {
     if (what.kind !== "note") {
       if (file) this.readStats.set(rel, { mtimeMs: file.mtimeMs, size: file.buf.length });
       else this.readStats.delete(rel);
