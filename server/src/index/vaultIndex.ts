@@ -63,15 +63,16 @@ async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtime
   }
 }
 
-/** readText without the thread pool: at start, for the journal and the other small files. */
-function readTextNow(abs: string): { text: string; buf: Buffer; mtimeMs: number } | null {
+/**
+ * The bytes and modification time of a file, read without the thread pool: at start, for
+ * thousands of small files, that beats handing each to the pool by far. Null when it is gone.
+ */
+function readNow(abs: string): { buf: Buffer; mtimeMs: number } | null {
   try {
     const fd = openSync(abs, "r");
     try {
       const st = fstatSync(fd);
-      if (!st.isFile()) return null;
-      const buf = readOpenFile(fd, st.size);
-      return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
+      return st.isFile() ? { buf: readOpenFile(fd, st.size), mtimeMs: st.mtimeMs } : null;
     } finally {
       closeSync(fd);
     }
@@ -122,7 +123,6 @@ export class VaultIndex {
     const onDisk = stats && cache.size > 0 ? await stats.result() : null;
     let misses = 0;
     for (const p of projects) this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
-    // Synchronous reads: for thousands of small files they beat the thread pool by far.
     for (let i = 0; i < notes.length; i++) {
       const { rel, project, archived } = notes[i];
       const hit = onDisk ? cache.get(rel) : undefined;
@@ -131,27 +131,14 @@ export class VaultIndex {
         continue;
       }
       misses++;
-      let buf: Buffer;
-      let mtimeMs: number;
-      try {
-        const fd = openSync(`${this.root}/${rel}`, "r");
-        try {
-          const st = fstatSync(fd);
-          if (!st.isFile()) continue;
-          mtimeMs = st.mtimeMs;
-          buf = readOpenFile(fd, st.size);
-        } finally {
-          closeSync(fd);
-        }
-      } catch {
-        continue; // gone since the listing
-      }
-      this.storeNote(rel, project, archived, buf, mtimeMs);
+      const file = readNow(`${this.root}/${rel}`);
+      if (file) this.storeNote(rel, project, archived, file.buf, file.mtimeMs); // else gone since the listing
     }
-    // A few hundred small files: reading them here beats handing each to the thread pool.
     for (const rel of others) {
       const what = classifyVaultPath(rel);
-      if (what.kind !== "other") this.apply(rel, what, readTextNow(join(this.root, rel)), false);
+      if (what.kind === "other") continue;
+      const file = readNow(join(this.root, rel));
+      this.apply(rel, what, file && { ...file, text: file.buf.toString("utf8") }, false);
     }
     if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
       this.cacheFile = cacheFile;
