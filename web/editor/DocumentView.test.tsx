@@ -274,6 +274,30 @@ describe("outside changes", () => {
     expect(screen.getByRole("alert")).toHaveTextContent(".sorvanta/drafts/p.md");
   });
 
+  it("keeps text typed after a save whose echo arrives before its answer", async () => {
+    const first = deferred();
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
+    type("one");
+    await elapse(300);
+    type("one two");
+    // The change event of the first save comes first; the disk holds "one", from this view.
+    server.routes["GET /api/doc"] = () => ok(record({ content: "one", hash: "h2" }));
+    server.routes["PUT /api/doc"] = () => saved({ hash: "h3" });
+    view.rerender(<DocumentView {...props({ externalVersion: 1 })} />);
+    await settle();
+    first.release(saved({ hash: "h2", content: "one" }));
+    await settle();
+    expect(server.sent("PUT", "/api/doc").map((r) => [r.body?.content, r.body?.baseHash])).toEqual([
+      ["one", "h1"],
+      ["one two", "h1"],
+    ]);
+    expect(editor().value).toBe("one two");
+    expect(screen.queryByRole("alert")).toBeNull();
+    // Nothing is left waiting to go over it later.
+    await elapse(2000);
+    expect(server.sent("PUT", "/api/doc")).toHaveLength(2);
+  });
+
   it("sends no rescue when the unsaved text equals the disk version", async () => {
     const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => saved() });
     type("same");

@@ -156,9 +156,20 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
       if (!isCurrent(generation)) return;
       if (external && record.hash === hash.current) return;
       if (external && pending.current !== null && pending.current !== record.content) {
-        const answer = await putText({ path, content: pending.current, baseHash: hash.current, viewId });
+        const sent = pending.current;
+        const answer = await putText({ path, content: sent, baseHash: hash.current, viewId });
         if (!isCurrent(generation)) return;
-        if (answer.conflict && answer.draftFile) {
+        if (!answer.conflict) {
+          // Saved over the version just read, which was this view's own (an earlier save whose
+          // answer is still on its way): the text on screen is the one on disk now, and stays.
+          if (pending.current === sent) {
+            cancelScheduled();
+            pending.current = null;
+          }
+          applySaveAnswer(answer);
+          return;
+        }
+        if (answer.draftFile) {
           setDraftFile(answer.draftFile);
           notify.current(answer.warnings?.[0] ?? "External update detected; draft preserved.");
         }
