@@ -69,9 +69,12 @@ test("the package installs, runs and removes cleanly", { skip: skip ?? false, ti
 
     // The installed window on the default vault of a fresh home: it starts its server from
     // /usr/lib/sorvanta, which creates ~/Sorvanta; closing the window stops the server.
-    const { display, stop } = await startDisplay();
+    // With the display's own session bus and runtime folder, as the shell tests give theirs:
+    // without a bus, GTK starts one through dbus-launch tied to a display number that other
+    // tests reuse.
+    const { display, busAddress, runtimeDir, stop } = await startDisplay();
     const shell = spawn("/usr/bin/sorvanta-desktop", [], {
-      env: { ...env, DISPLAY: display, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" },
+      env: { ...env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" },
       stdio: "ignore",
     });
     try {
