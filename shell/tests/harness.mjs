@@ -34,19 +34,28 @@ export function isAlive(pid) {
   }
 }
 
+/** A process's command name (cut to 15 characters, as the kernel keeps it), state and parent; null when gone. */
+function procStat(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const [state, ppid] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return { comm: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")), state, ppid: Number(ppid) };
+  } catch {
+    return null;
+  }
+}
+
+/** The processes whose parent is `pid`, zombies included (a zombie is not yet reaped). */
+function childPids(pid) {
+  return readdirSync("/proc")
+    .filter((entry) => /^\d+$/.test(entry) && procStat(entry)?.ppid === pid)
+    .map(Number);
+}
+
 // Children of `pid` whose command name is `name` (cut to 15 characters, as the kernel keeps it),
 // zombies included (a zombie is not yet reaped).
 export function children(pid, name) {
-  const found = [];
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const [comm, rest] = [stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")), stat.slice(stat.lastIndexOf(")") + 2)];
-      if (comm === name.slice(0, 15) && Number(rest.split(" ")[1]) === pid) found.push(Number(entry));
-    } catch {}
-  }
-  return found;
+  return childPids(pid).filter((child) => procStat(child)?.comm === name.slice(0, 15));
 }
 
 // A desktop session of our own: a display (Xvfb picks a free number and writes it to the pipe we
@@ -185,25 +194,19 @@ export function colourCount(display, window) {
 function describeShell(display, shell) {
   const lines = ["shell processes:"];
   const walk = (pid, depth) => {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const comm = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
-      const state = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[0];
-      let wchan = "";
-      try { wchan = readFileSync(`/proc/${pid}/wchan`, "utf8"); } catch {}
-      const threads = readdirSync(`/proc/${pid}/task`).length;
-      lines.push(`${"  ".repeat(depth + 1)}${pid} ${comm} ${state} ${wchan} threads=${threads}`);
-    } catch {
+    const stat = procStat(pid);
+    if (!stat) {
       lines.push(`${"  ".repeat(depth + 1)}${pid} gone`);
       return;
     }
-    for (const entry of readdirSync("/proc")) {
-      if (!/^\d+$/.test(entry)) continue;
-      try {
-        const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-        if (Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid) walk(Number(entry), depth + 1);
-      } catch {}
-    }
+    let wchan = "";
+    let threads = "?";
+    try {
+      wchan = readFileSync(`/proc/${pid}/wchan`, "utf8");
+      threads = readdirSync(`/proc/${pid}/task`).length;
+    } catch {}
+    lines.push(`${"  ".repeat(depth + 1)}${pid} ${stat.comm} ${stat.state} ${wchan} threads=${threads}`);
+    for (const child of childPids(pid)) walk(child, depth + 1);
   };
   walk(shell.pid, 0);
   lines.push(`windows: ${tryX(display, "xdotool", ["search", "--name", "."]).split("\n").map((w) => w && `${w} "${tryX(display, "xdotool", ["getwindowname", w])}"`).join(", ")}`);
