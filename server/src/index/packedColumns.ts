@@ -188,6 +188,7 @@ function withinReader(column: Extract<PackedColumn, { kind: "within" }>, count: 
   if ((counts ? counts.length : starts.length) !== count || starts.length !== lengths.length) throw new Error("packed column of another length");
   const rest = stringReader(column.rest);
   let entry = 0;
+  /** The next row, for a column of lists. */
   let next = 0;
   const one = (within: unknown): string | undefined => {
     if (entry >= starts.length) throw new Error("packed column ran out");
@@ -199,10 +200,7 @@ function withinReader(column: Extract<PackedColumn, { kind: "within" }>, count: 
     return within.slice(start, start + length);
   };
   return (row) => {
-    if (!counts) {
-      next++;
-      return one(row[source]);
-    }
+    if (!counts) return one(row[source]);
     const n = counts[next++];
     if (n === -1) return undefined;
     const list = new Array<string>(n);
