@@ -37,6 +37,21 @@ describe("related notes", () => {
     expect(r.forwardLinks[0]).toMatchObject({ title: A.title, conclusion: A.conclusion });
   });
 
+  it("follows notes merged into another: links to a merged id lead to the note that took it in", () => {
+    const kept = n("20251210-aaaa01", "Kept", "The one that stayed.", { mergedFrom: ["20251211-dead01"] });
+    const linksToDropped = n("20251212-bbbb01", "Linker", "See [[20251211-dead01]] and [[20251210-aaaa01]].");
+    const replacesDropped = n("20251213-cccc01", "Newer", "Moved on.", { supersedes: "20251211-dead01" });
+    const all = [kept, linksToDropped, replacesDropped];
+    const journal = [{ date: "2025-12-11", raw: "- 09:00 · [inbox] wrote [[20251211-dead01]]", link: "20251211-dead01" }];
+
+    // Both links lead to the kept note, which is listed once.
+    expect(relatedNotes(linksToDropped, all, []).forwardLinks.map((e) => [e.id, e.relation])).toEqual([[kept.id, "links to"]]);
+    expect(relatedNotes(replacesDropped, all, []).forwardLinks.map((e) => [e.id, e.relation])).toEqual([[kept.id, "supersedes"]]);
+    const r = relatedNotes(kept, all, journal);
+    expect(r.backlinks.map((e) => [e.id, e.relation])).toEqual([[linksToDropped.id, "linked from"], [replacesDropped.id, "superseded by"]]);
+    expect(r.journalMentions.map((m) => m.date)).toEqual(["2025-12-11"]);
+  });
+
   it("finds look-alikes in Chinese text", () => {
     const X = n("20251207-111111", "数据库选型", "我们选择了轻量数据库，部署简单");
     const Y = n("20251208-222222", "数据库备份", "轻量数据库的备份很简单");

@@ -9,6 +9,8 @@ export interface RelatableNote {
   conclusion: string;
   body: string;
   supersedes?: string;
+  /** Ids of notes merged into this one: links to them lead here. */
+  mergedFrom?: string[];
   hash: string;
 }
 
@@ -54,28 +56,37 @@ function tokensOf(note: RelatableNote): Set<string> {
 
 export function relatedNotes(note: RelatableNote, notes: RelatableNote[], journal: MentionableLine[]): RelatedNotes {
   const byId = new Map(notes.map((n) => [n.id, n]));
+  // A link to a note merged away leads to the note that took it in.
+  for (const n of notes) for (const merged of n.mergedFrom ?? []) if (!byId.has(merged)) byId.set(merged, n);
   const entry = (n: RelatableNote, relation: string): RelatedEntry => ({ id: n.id, title: n.title, conclusion: n.conclusion, relation });
   const listed = new Set<string>([note.id]);
 
   const forwardLinks: RelatedEntry[] = [];
-  if (note.supersedes && byId.has(note.supersedes)) {
-    forwardLinks.push(entry(byId.get(note.supersedes)!, "supersedes"));
-    listed.add(note.supersedes);
+  const superseded = note.supersedes ? byId.get(note.supersedes) : undefined;
+  if (superseded && !listed.has(superseded.id)) {
+    forwardLinks.push(entry(superseded, "supersedes"));
+    listed.add(superseded.id);
   }
   for (const id of linksOf(note.body)) {
     const target = byId.get(id);
-    if (target && !listed.has(id)) {
+    if (target && !listed.has(target.id)) {
       forwardLinks.push(entry(target, "links to"));
-      listed.add(id);
+      listed.add(target.id);
     }
   }
 
+  // This note answers to its own id and to the ids of notes merged into it.
+  const ids = new Set([note.id, ...(note.mergedFrom ?? [])]);
+  const markers = [...ids].map((id) => `[[${id}]]`);
+  const mentions = (text: string) => {
+    const lower = text.toLowerCase();
+    return markers.some((marker) => lower.includes(marker));
+  };
   const backlinks: RelatedEntry[] = [];
-  const marker = `[[${note.id}]]`;
   for (const other of notes) {
     if (other.id === note.id || listed.has(other.id)) continue;
-    if (other.supersedes === note.id) backlinks.push(entry(other, "superseded by"));
-    else if (other.body.toLowerCase().includes(marker)) backlinks.push(entry(other, "linked from"));
+    if (other.supersedes && ids.has(other.supersedes)) backlinks.push(entry(other, "superseded by"));
+    else if (mentions(other.body)) backlinks.push(entry(other, "linked from"));
     else continue;
     listed.add(other.id);
   }
@@ -90,7 +101,7 @@ export function relatedNotes(note: RelatableNote, notes: RelatableNote[], journa
     .map(({ other, score }) => entry(other, `similar ${Math.round(score * 100)}%`));
 
   const journalMentions = journal
-    .filter((l) => l.link === note.id || l.raw.toLowerCase().includes(marker))
+    .filter((l) => (l.link !== undefined && ids.has(l.link)) || mentions(l.raw))
     .sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : 0))
     .slice(0, MENTION_LIMIT)
     .map((l) => ({ date: l.date, line: l.raw.replace(/^- /, "") }));
