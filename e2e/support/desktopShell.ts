@@ -57,7 +57,9 @@ async function freePort(): Promise<number> {
 }
 
 function startDisplay(): Promise<{ display: string; process: ChildProcess }> {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+  // -noreset: by default the server resets whenever its last client leaves, dropping any client
+  // whose connection is still being set up, such as a window starting beside a short X query.
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   return new Promise((resolve, reject) => {

@@ -61,10 +61,17 @@ export function children(pid, name) {
 // A desktop session of our own: a display (Xvfb picks a free number and writes it to the pipe we
 // give it) and a session bus, as a desktop has; without one every start of GTK would launch a
 // bus through dbus-launch, tied to a display number that other test runs reuse.
+// -noreset: by default the server resets whenever its last client leaves and drops every
+// connection still being set up, so a shell starting while a short X query (xdotool) ends got
+// "cannot open the display" now and then on a busy machine.
 export async function startDisplay() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"], {
+    stdio: ["ignore", "ignore", "pipe", "pipe"],
   });
+  let xvfbErr = "";
+  let xvfbEnd = null;
+  xvfb.stderr.on("data", (d) => (xvfbErr = (xvfbErr + d).slice(-4000)));
+  xvfb.on("exit", (code, signal) => (xvfbEnd = { code, signal }));
   const number = await new Promise((resolve, reject) => {
     let text = "";
     // Only a safety net: unref'd, so it never keeps the test process alive after its tests.
@@ -93,7 +100,11 @@ export async function startDisplay() {
     xvfb.kill("SIGKILL");
     rmSync(runtimeDir, { recursive: true, force: true });
   };
-  return { display, busAddress, runtimeDir, stop };
+  // For a failure report: whether the display still answers, and what the server said.
+  const describe = () =>
+    `display ${display}: Xvfb ${xvfbEnd ? `ended ${JSON.stringify(xvfbEnd)}` : "running"}, ` +
+    `answers "${tryX(display, "xdotool", ["getdisplaygeometry"])}", its stderr: ${xvfbErr || "(empty)"}`;
+  return { display, busAddress, runtimeDir, stop, describe };
 }
 
 // A temporary install folder: a copy of the shell (it starts the launcher beside its resolved
@@ -217,13 +228,13 @@ function describeShell(display, shell) {
 // Starts display + shell, hands both to `body`, and always tears everything down.
 export async function withShell(options, body) {
   const install = makeInstall(options);
-  const { display, busAddress, runtimeDir, stop } = await startDisplay();
+  const { display, busAddress, runtimeDir, stop, describe } = await startDisplay();
   const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, ...options.env });
   try {
     await body({ install, display, shell });
   } catch (error) {
     // What the shell was doing when the test gave up, for a failure seen only on a busy machine.
-    error.message += `\n${describeShell(display, shell)}`;
+    error.message += `\n${describeShell(display, shell)}\n${describe()}`;
     throw error;
   } finally {
     if (isAlive(shell.pid)) shell.process.kill("SIGKILL");
