@@ -14,6 +14,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { chromium } from "playwright-core";
+import { startDisplay } from "../shell/tests/harness.mjs";
 
 const SIZES = (process.env.MAP_BENCH_SIZES ?? "300,1000,5000").split(",").map(Number);
 const RUNS = Number(process.env.MAP_BENCH_RUNS ?? 3);
@@ -100,16 +101,13 @@ async function inShell(url, site, expected) {
   // The shell starts `sorvanta` beside itself and opens the address it announces.
   writeFileSync(join(install, "sorvanta"), `#!/bin/sh\nprintf '%s\\n' '${JSON.stringify({ url })}'\nexec sleep 86400\n`);
   chmodSync(join(install, "sorvanta"), 0o755);
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
-  });
-  const display = ":" + (await new Promise((ok) => xvfb.stdio[3].once("data", (d) => ok(String(d).trim()))));
+  const { display, busAddress, stop: stopDisplay } = await startDisplay();
   const shell = spawn(join(install, "sorvanta-desktop"), [], {
     cwd: install,
     detached: true,
     stdio: "ignore",
     // Containers here have no user namespaces for WebKit's sandbox.
-    env: { ...process.env, DISPLAY: display, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" },
+    env: { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" },
   });
   try {
     return await collect(site, expected);
@@ -117,7 +115,7 @@ async function inShell(url, site, expected) {
     try {
       process.kill(-shell.pid, "SIGKILL");
     } catch {}
-    xvfb.kill("SIGKILL");
+    stopDisplay();
     rmSync(install, { recursive: true, force: true });
   }
 }

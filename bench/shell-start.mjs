@@ -17,6 +17,7 @@ import http from "node:http";
 import { cpSync, mkdirSync, writeFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
+import { startDisplay } from "../shell/tests/harness.mjs";
 
 const root = resolve(new URL("..", import.meta.url).pathname);
 const runs = Number(process.env.RUNS ?? 5);
@@ -87,10 +88,7 @@ function buildShell(page) {
 }
 
 // --- display -----------------------------------------------------------------------------------
-const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-const display = ":" + (await new Promise((r) => xvfb.stdio[3].once("data", (d) => r(String(d).trim()))));
-const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], { stdio: ["ignore", "pipe", "ignore"] });
-const busAddress = await new Promise((r) => bus.stdout.once("data", (d) => r(String(d).trim())));
+const { display, busAddress, stop: stopDisplay } = await startDisplay();
 
 function tree(pid) {
   const parents = new Map();
@@ -182,6 +180,5 @@ for (const page of pages) {
   rmSync(profile, { recursive: true, force: true });
 }
 
-xvfb.kill("SIGKILL");
-bus.kill("SIGKILL");
+stopDisplay();
 beacon.close();
