@@ -255,12 +255,18 @@ describe("outside changes", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it("still rescues text typed while an earlier save was on its way", async () => {
+  // "one" is saved and its answer held back while "one two" is typed.
+  async function typeWhileFirstSaveIsOnItsWay() {
     const first = deferred();
     const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
     type("one");
     await elapse(300);
     type("one two");
+    return { first, server };
+  }
+
+  it("still rescues text typed while an earlier save was on its way", async () => {
+    const { first, server } = await typeWhileFirstSaveIsOnItsWay();
     first.release(saved({ hash: "h2", content: "one" }));
     await settle();
     server.routes["GET /api/doc"] = () => ok(record({ content: "agent text", hash: "h5" }));
@@ -275,11 +281,7 @@ describe("outside changes", () => {
   });
 
   it("keeps text typed after a save whose echo arrives before its answer", async () => {
-    const first = deferred();
-    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
-    type("one");
-    await elapse(300);
-    type("one two");
+    const { first, server } = await typeWhileFirstSaveIsOnItsWay();
     // The change event of the first save comes first; the disk holds "one", from this view.
     server.routes["GET /api/doc"] = () => ok(record({ content: "one", hash: "h2" }));
     server.routes["PUT /api/doc"] = () => saved({ hash: "h3" });
