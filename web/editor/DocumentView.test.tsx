@@ -338,6 +338,28 @@ describe("tree saves", () => {
     expect(screen.getByTestId("fake-map")).not.toHaveTextContent("ignored");
   });
 
+  it("sends map edits one at a time, the newest on the version the one before left", async () => {
+    const first = deferred();
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
+    act(() => canvas.props?.onTreeChange(tree("one image")));
+    await settle();
+    server.routes["PUT /api/doc"] = () => saved({ hash: "h3", outlineMeta: { base: "h3" } });
+    act(() => {
+      canvas.props?.onTreeChange(tree("two images, superseded"));
+      canvas.props?.onTreeChange(tree("two images"));
+    });
+    await settle();
+    // Sent side by side, the older tree could land last and overwrite the newer one.
+    expect(server.sent("PUT", "/api/doc")).toHaveLength(1);
+    first.release(saved({ hash: "h2", outlineMeta: { base: "h2" } }));
+    await settle();
+    expect(server.sent("PUT", "/api/doc").map((r) => [(r.body?.mindTree as MindNode | undefined)?.data.text, r.body?.baseHash, r.body?.outlineMeta])).toEqual([
+      ["one image", "h1", { base: "h1" }],
+      ["two images", "h2", { base: "h2" }],
+    ]);
+    expect(screen.getByText("Saved")).toHaveClass("sv-save-pill");
+  });
+
   it("resets the canvas to the disk tree on a conflict with a draft, without a notice", async () => {
     await open({
       "GET /api/doc": () => ok(record()),

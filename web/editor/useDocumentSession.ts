@@ -46,6 +46,20 @@ interface ScheduledSave {
   editSeq: number;
 }
 
+/** The version a tree save goes on. */
+interface TreeBase {
+  path: string;
+  hash: string;
+  outlineMeta: unknown;
+}
+
+/** A tree from the map, with the document it was made on. */
+interface TreeSave {
+  tree: MindNode;
+  path: string;
+  generation: number;
+}
+
 const DEFAULT_LAYOUT = "logicalStructure";
 
 export function useDocumentSession({ docPath, noteId, externalVersion, onNotify }: DocumentSessionProps): DocumentSession {
@@ -74,6 +88,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   // Counts keystrokes, so a save's answer clears only the pending text it actually carried.
   const editSeq = useRef(0);
   const scheduled = useRef<ScheduledSave | null>(null);
+  const treeLane = useRef<{ busy: boolean; waiting: TreeSave | null }>({ busy: false, waiting: null });
   const notify = useRef(onNotify);
   notify.current = onNotify;
 
@@ -241,24 +256,55 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     if (!readonlyRef.current) saveTextNow(contentRef.current, next);
   };
 
-  const saveTree = async (next: MindNode) => {
+  const saveTree = (next: MindNode) => {
     if (readonlyRef.current || outlineMeta.current === null) return;
-    const { path, generation } = doc.current;
+    const lane = treeLane.current;
+    lane.waiting = { tree: next, path: doc.current.path, generation: doc.current.generation };
+    if (!lane.busy) void sendTrees();
+  };
+
+  const takeWaitingTree = (): TreeSave | null => {
+    const waiting = treeLane.current.waiting;
+    treeLane.current.waiting = null;
+    return waiting;
+  };
+
+  /**
+   * Map saves leave one at a time, in the order the map made them, and only the newest tree
+   * waits while one is on its way. The server takes a newer save from this view on an older
+   * version as holding everything before it, which is true only if it lands last.
+   */
+  const sendTrees = async () => {
+    const lane = treeLane.current;
+    lane.busy = true;
     setSaveStatus("saving");
+    // What the last answer left: the base for a tree of a document the view has left since.
+    let last = null as TreeBase | null;
     try {
-      const answer = await putTree({ path, mindTree: next, outlineMeta: outlineMeta.current, baseHash: hash.current, viewId });
-      if (!isCurrent(generation)) return;
-      setContent(answer.content ?? contentRef.current);
-      if (answer.hash !== undefined) hash.current = answer.hash;
-      if (answer.outlineMeta !== undefined) outlineMeta.current = answer.outlineMeta;
-      setWarnings(answer.warnings ?? []);
-      if (answer.conflict && answer.draftFile) {
-        setDraftFile(answer.draftFile);
-        setTree(answer.mindTree ?? null);
+      for (let save = takeWaitingTree(); save !== null; save = takeWaitingTree()) {
+        const current = isCurrent(save.generation);
+        const base: TreeBase | null = current ? { path: save.path, hash: hash.current, outlineMeta: outlineMeta.current } : last?.path === save.path ? last : null;
+        if (base === null) continue;
+        try {
+          const answer = await putTree({ path: save.path, mindTree: save.tree, outlineMeta: base.outlineMeta, baseHash: base.hash, viewId });
+          last = { path: save.path, hash: answer.hash ?? base.hash, outlineMeta: answer.outlineMeta ?? base.outlineMeta };
+          // The disk version is on the canvas after a conflict: a tree made before must not follow.
+          if (answer.conflict && lane.waiting !== null && lane.waiting.path === save.path) takeWaitingTree();
+          if (!isCurrent(save.generation)) continue;
+          setContent(answer.content ?? contentRef.current);
+          if (answer.hash !== undefined) hash.current = answer.hash;
+          if (answer.outlineMeta !== undefined) outlineMeta.current = answer.outlineMeta;
+          setWarnings(answer.warnings ?? []);
+          if (answer.conflict && answer.draftFile) {
+            setDraftFile(answer.draftFile);
+            setTree(answer.mindTree ?? null);
+          }
+        } catch (error) {
+          notify.current(failureMessage(error, "Mind map sync failed"));
+        }
       }
-    } catch (error) {
-      notify.current(failureMessage(error, "Mind map sync failed"));
     } finally {
+      lane.busy = false;
       setSaveStatus("saved");
     }
   };
@@ -287,7 +333,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     typeText,
     replaceText,
     changeLayout,
-    saveTree: (next) => void saveTree(next),
+    saveTree,
     saveViewState,
   };
 }

@@ -1,9 +1,10 @@
-// Saves are not queued by the page: a second save may leave before the answer to the first
-// arrives, still naming the older version as its base. When every version since that base was
-// written a moment ago by the same document view (one window or tab, identified by the id it
-// makes when it opens) from the same pane (the text editor, or the map), the newer save already
-// holds those changes, since each pane sends its whole state, so it is no conflict. Another
-// view's saves, and saves that name no view, are other editors: their changes must not be lost.
+// The page sends its map saves one at a time, but not its text saves: a second save may leave
+// before the answer to the first arrives, still naming the older version as its base. When every
+// version since that base was written a moment ago by the same document view (one window or tab,
+// identified by the id it makes when it opens) from the same pane (the text editor, or the map),
+// the newer save already holds those changes, since each pane sends its whole state, so it is no
+// conflict. Another view's saves, and saves that name no view, are other editors: their changes
+// must not be lost.
 
 export type SaveSource = "editor" | "mindmap";
 
