@@ -360,6 +360,22 @@ describe("tree saves", () => {
     expect(screen.getByText("Saved")).toHaveClass("sv-save-pill");
   });
 
+  it("leaves the map alone when its own save is seen on disk before the save's answer", async () => {
+    const first = deferred();
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
+    act(() => canvas.props?.onTreeChange(tree("edited on the map")));
+    await settle();
+    server.routes["GET /api/doc"] = () => ok(record({ content: "saved", hash: "h2", mindTree: tree("as read back") }));
+    view.rerender(<DocumentView {...props({ externalVersion: 1 })} />);
+    await settle();
+    expect(screen.getByTestId("fake-map")).not.toHaveTextContent("as read back");
+    first.release(saved({ hash: "h2" }));
+    await settle();
+    // Looked at again once answered: the disk holds this view's own save, so nothing changes.
+    expect(server.sent("GET", "/api/doc")).toHaveLength(2);
+    expect(screen.getByTestId("fake-map")).not.toHaveTextContent("as read back");
+  });
+
   it("resets the canvas to the disk tree on a conflict with a draft, without a notice", async () => {
     await open({
       "GET /api/doc": () => ok(record()),

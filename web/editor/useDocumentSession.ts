@@ -88,7 +88,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   // Counts keystrokes, so a save's answer clears only the pending text it actually carried.
   const editSeq = useRef(0);
   const scheduled = useRef<ScheduledSave | null>(null);
-  const treeLane = useRef<{ busy: boolean; waiting: TreeSave | null }>({ busy: false, waiting: null });
+  const treeLane = useRef<{ busy: boolean; waiting: TreeSave | null; lookAgain: boolean }>({ busy: false, waiting: null, lookAgain: false });
   const notify = useRef(onNotify);
   notify.current = onNotify;
 
@@ -165,6 +165,13 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   };
 
   const load = async (external: boolean) => {
+    // While the map's saves are on their way, a change seen on disk is most likely one of them,
+    // whose answer has not arrived: putting it on the map would take back the edits made since.
+    // It is looked at again once they are answered.
+    if (external && treeLane.current.busy) {
+      treeLane.current.lookAgain = true;
+      return;
+    }
     const { path, noteId: id, generation } = doc.current;
     try {
       const record = await fetchDocument(path);
@@ -306,6 +313,10 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     } finally {
       lane.busy = false;
       setSaveStatus("saved");
+      if (lane.lookAgain) {
+        lane.lookAgain = false;
+        void load(true);
+      }
     }
   };
 
