@@ -27,9 +27,13 @@ const whole = assets.reduce((sum, f) => sum + gz(join(web, "assets", f)), 0);
 // The diagram, formula and mind-map libraries must stay out of the first page.
 const firstSource = readFileSync(join(web, script), "utf8");
 const markers = { KaTeX: "KaTeX parse error", Mermaid: "Syntax error in text", "mind-map library": "smm-hover-node" };
-const leaked = Object.entries(markers).filter(([, marker]) => firstSource.includes(marker)).map(([name]) => name);
+const leaked = Object.entries(markers)
+  .filter(([, marker]) => firstSource.includes(marker))
+  .map(([name]) => name);
 
-console.log(`first page: script ${kb(firstJs)} KB + style sheet ${kb(firstCss)} KB = ${kb(first)} KB gzip (raw script ${kb(statSync(join(web, script)).size)} KB)`);
+console.log(
+  `first page: script ${kb(firstJs)} KB + style sheet ${kb(firstCss)} KB = ${kb(first)} KB gzip (raw script ${kb(statSync(join(web, script)).size)} KB)`,
+);
 console.log(`whole UI: ${assets.length} scripts and style sheets, ${kb(whole)} KB gzip`);
 console.log(`ratio first page / whole UI: ${(first / whole).toFixed(3)}`);
 console.log(`ratio first page / goal ${GOAL_KB} KB: ${(first / 1024 / GOAL_KB).toFixed(3)}`);

@@ -38,11 +38,25 @@ function enrich(ids) {
     const lines = [];
     for (let i = 0; i < 3000; i++) {
       const ago = 60 - Math.floor(i / 50);
-      lines.push(JSON.stringify({ at: `${day(ago)}T${device === "laptop" ? "08" : "20"}:00:00.000Z`, day: day(ago), noteId: ids[(i * 7) % ids.length], rating: ["good", "good", "easy", "hard", "again"][i % 5], device }));
+      lines.push(
+        JSON.stringify({
+          at: `${day(ago)}T${device === "laptop" ? "08" : "20"}:00:00.000Z`,
+          day: day(ago),
+          noteId: ids[(i * 7) % ids.length],
+          rating: ["good", "good", "easy", "hard", "again"][i % 5],
+          device,
+        }),
+      );
     }
     appendFileSync(join(vault, `.sorvanta/cards/reviews-${device}.jsonl`), `${lines.join("\n")}\n`);
   }
-  const env = { ...process.env, GIT_AUTHOR_NAME: "bench", GIT_AUTHOR_EMAIL: "bench@localhost", GIT_COMMITTER_NAME: "bench", GIT_COMMITTER_EMAIL: "bench@localhost" };
+  const env = {
+    ...process.env,
+    GIT_AUTHOR_NAME: "bench",
+    GIT_AUTHOR_EMAIL: "bench@localhost",
+    GIT_COMMITTER_NAME: "bench",
+    GIT_COMMITTER_EMAIL: "bench@localhost",
+  };
   execFileSync("git", ["init", "-q", "-b", "main"], { cwd: vault, env });
   execFileSync("git", ["add", "-A"], { cwd: vault, env });
   execFileSync("git", ["commit", "-q", "-m", "Generated vault"], { cwd: vault, env });
@@ -104,14 +118,20 @@ try {
   console.log(`insights: GET /api/bootstrap (reference)  p50 ${ms(ref)}  p95 ${ms(quantile(results["/api/bootstrap"], 0.95))}`);
   for (const p of paths.slice(1)) {
     const p50 = quantile(results[p], 0.5);
-    console.log(`insights: GET ${p.padEnd(20)} p50 ${ms(p50)}  p95 ${ms(quantile(results[p], 0.95))}  ratio p50 ${(p50 / ref).toFixed(1)}x bootstrap (goal p95 < 200 ms)`);
+    console.log(
+      `insights: GET ${p.padEnd(20)} p50 ${ms(p50)}  p95 ${ms(quantile(results[p], 0.95))}  ratio p50 ${(p50 / ref).toFixed(1)}x bootstrap (goal p95 < 200 ms)`,
+    );
   }
   const cold = quantile(colds, 0.5);
   const cat = quantile(cats, 0.5);
   console.log(`insights: read every note file once with cat: ${ms(cat)} (median of 3)`);
-  console.log(`insights: GET /api/cleanup cold (first after start): ${ms(cold)} (median of 3)  ratio ${(cold / cat).toFixed(2)}x cat (goal < 1 s)`);
+  console.log(
+    `insights: GET /api/cleanup cold (first after start): ${ms(cold)} (median of 3)  ratio ${(cold / cat).toFixed(2)}x cat (goal < 1 s)`,
+  );
   const calm = quantile(settled, 0.5);
-  console.log(`insights: GET /api/cleanup cold, start-up scan settled: ${ms(calm)} (median of 3)  ratio ${(calm / cat).toFixed(2)}x cat (goal < 1 s)`);
+  console.log(
+    `insights: GET /api/cleanup cold, start-up scan settled: ${ms(calm)} (median of 3)  ratio ${(calm / cat).toFixed(2)}x cat (goal < 1 s)`,
+  );
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

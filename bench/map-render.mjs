@@ -49,9 +49,7 @@ function serve(dir) {
     res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" });
     createReadStream(file).pipe(res);
   });
-  return new Promise((ok) =>
-    server.listen(0, "127.0.0.1", () => ok({ server, onResult: (fn) => (listener = fn) })),
-  );
+  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok({ server, onResult: (fn) => (listener = fn) })));
 }
 
 // Waits for the page's results until "done"; a run that takes too long ends the series.
@@ -139,7 +137,9 @@ function report(engine, { results, timedOut }) {
       };
       const label = kind === "canvas" ? "our canvas " : "bare library";
       const r = row[kind];
-      console.log(`  ${String(nodes).padStart(5)}  ${label}  ${ms(r.drawn)}  ${ms(r.answered)}    ${ms(r.block)}         ${String(r.shown).padStart(5)}`);
+      console.log(
+        `  ${String(nodes).padStart(5)}  ${label}  ${ms(r.drawn)}  ${ms(r.answered)}    ${ms(r.block)}         ${String(r.shown).padStart(5)}`,
+      );
     }
     if (row.canvas && row.bare) {
       console.log(

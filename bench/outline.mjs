@@ -3,7 +3,19 @@
 // Goal: conversion under 2x the parse. The way back reads the node spans kept in the outline
 // record, so it needs no second parse even when the server has not just cut the same text. Then a text save (PUT /api/doc) on the real server against
 // an atomic write (temp file, fsync, rename) of the same bytes from this process.
-import { closeSync, fsyncSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync } from "node:fs";
+import {
+  closeSync,
+  fsyncSync,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  readdirSync,
+  readFileSync,
+  renameSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from "node:fs";
 import { createHash } from "node:crypto";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -26,7 +38,12 @@ await build({
     resolveDir: join(root, "server"),
     loader: "ts",
   },
-  outfile: outlineJs, bundle: true, platform: "node", format: "esm", target: "node20", logLevel: "warning",
+  outfile: outlineJs,
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  target: "node20",
+  logLevel: "warning",
 });
 const { markdownToOutline, outlineToMarkdown, clearSegmentCache, fromMarkdown } = await import(pathToFileURL(outlineJs).href);
 
@@ -51,30 +68,40 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const parseOnly = () => corpus.forEach((t) => fromMarkdown(t));
 let mismatches = 0;
-const convertCold = () => corpus.forEach((t) => {
-  clearSegmentCache();
-  const { mindTree, outlineMeta } = markdownToOutline(t);
-  clearSegmentCache();
-  if (outlineToMarkdown(mindTree, outlineMeta) !== t) mismatches++;
-});
-const convertWarm = () => corpus.forEach((t) => {
-  const { mindTree, outlineMeta } = markdownToOutline(t);
-  if (outlineToMarkdown(mindTree, outlineMeta) !== t) mismatches++;
-});
+const convertCold = () =>
+  corpus.forEach((t) => {
+    clearSegmentCache();
+    const { mindTree, outlineMeta } = markdownToOutline(t);
+    clearSegmentCache();
+    if (outlineToMarkdown(mindTree, outlineMeta) !== t) mismatches++;
+  });
+const convertWarm = () =>
+  corpus.forEach((t) => {
+    const { mindTree, outlineMeta } = markdownToOutline(t);
+    if (outlineToMarkdown(mindTree, outlineMeta) !== t) mismatches++;
+  });
 
 parseOnly(); // warm the JIT for all three
 convertWarm();
-const parse = [], cold = [], warm = [];
+const parse = [],
+  cold = [],
+  warm = [];
 for (let r = 0; r < ROUNDS; r++) {
   parse.push(time(parseOnly));
   cold.push(time(convertCold));
   warm.push(time(convertWarm));
 }
 const mbps = (msec) => `${(chars / 1e6 / (msec / 1000)).toFixed(2)} M chars/s`;
-console.log(`outline corpus: ${corpus.length} files, ${(chars / 1e6).toFixed(2)} M chars, ${ROUNDS} rounds (medians); round-trip mismatches: ${mismatches}`);
+console.log(
+  `outline corpus: ${corpus.length} files, ${(chars / 1e6).toFixed(2)} M chars, ${ROUNDS} rounds (medians); round-trip mismatches: ${mismatches}`,
+);
 console.log(`  parse alone (reference)            ${median(parse).toFixed(0)} ms  ${mbps(median(parse))}`);
-console.log(`  md → tree → md, nothing cached     ${median(cold).toFixed(0)} ms  ${mbps(median(cold))}  ratio ${(median(cold) / median(parse)).toFixed(2)}x  (goal < 2x)`);
-console.log(`  md → tree → md, cut still cached   ${median(warm).toFixed(0)} ms  ${mbps(median(warm))}  ratio ${(median(warm) / median(parse)).toFixed(2)}x  (goal < 2x)`);
+console.log(
+  `  md → tree → md, nothing cached     ${median(cold).toFixed(0)} ms  ${mbps(median(cold))}  ratio ${(median(cold) / median(parse)).toFixed(2)}x  (goal < 2x)`,
+);
+console.log(
+  `  md → tree → md, cut still cached   ${median(warm).toFixed(0)} ms  ${mbps(median(warm))}  ratio ${(median(warm) / median(parse)).toFixed(2)}x  (goal < 2x)`,
+);
 
 // Text save on the real server.
 const vault = join(work, "vault");
@@ -86,7 +113,8 @@ try {
   writeFileSync(join(vault, rel), note);
   const put = async (content, baseHash) => {
     const res = await fetch(new URL("/api/doc", url), {
-      method: "PUT", headers: { "content-type": "application/json" },
+      method: "PUT",
+      headers: { "content-type": "application/json" },
       body: JSON.stringify({ path: rel, content, baseHash, source: "editor" }),
     });
     const body = await res.json();
@@ -94,24 +122,29 @@ try {
     return body.hash;
   };
   let hash = createHash("sha256").update(note).digest("hex");
-  const saves = [], writes = [];
+  const saves = [],
+    writes = [];
   for (let i = 0; i < SAVES; i++) {
     const text = `${note}\n<!-- ${i} -->\n`;
     const t = process.hrtime.bigint();
     hash = await put(text, hash);
     saves.push(Number(process.hrtime.bigint() - t) / 1e6);
-    writes.push(time(() => {
-      const tmp = join(work, `w.${i}.tmp`);
-      const fd = openSync(tmp, "w");
-      writeSync(fd, text);
-      fsyncSync(fd);
-      closeSync(fd);
-      renameSync(tmp, join(work, "w.md"));
-    }));
+    writes.push(
+      time(() => {
+        const tmp = join(work, `w.${i}.tmp`);
+        const fd = openSync(tmp, "w");
+        writeSync(fd, text);
+        fsyncSync(fd);
+        closeSync(fd);
+        renameSync(tmp, join(work, "w.md"));
+      }),
+    );
   }
   console.log(`text save of a ${(note.length / 1024).toFixed(1)} KB document, ${SAVES} saves (medians):`);
   console.log(`  atomic write of the same bytes (reference)  ${median(writes).toFixed(1)} ms`);
-  console.log(`  PUT /api/doc round trip                     ${median(saves).toFixed(1)} ms  ratio ${(median(saves) / median(writes)).toFixed(1)}x`);
+  console.log(
+    `  PUT /api/doc round trip                     ${median(saves).toFixed(1)} ms  ratio ${(median(saves) / median(writes)).toFixed(1)}x`,
+  );
 } finally {
   child.kill("SIGKILL");
   rmSync(work, { recursive: true, force: true });

@@ -20,32 +20,47 @@ const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-search-"));
 // ---- a vault: English and Chinese notes over 20 projects, 400 days, journal lines every day.
 // Words follow a Zipf distribution over a few thousand words, the domain words among the
 // commoner ones, so a query term meets a realistic share of the notes.
-const EN = ("cache write read lock queue worker index schema migration retry timeout socket parser " +
+const EN = (
+  "cache write read lock queue worker index schema migration retry timeout socket parser " +
   "token batch shard replica backup restore deploy rollback config build test flaky memory leak crash " +
-  "latency throughput warmup divergence gradient loss learning rate scheduler dataset loader").split(" ");
-const ZH = "并发 写入 数据 丢失 缓存 索引 迁移 重试 超时 解析 部署 回滚 配置 构建 测试 内存 泄漏 崩溃 延迟 吞吐 实验 发散 学习率 调度 数据集".split(" ");
+  "latency throughput warmup divergence gradient loss learning rate scheduler dataset loader"
+).split(" ");
+const ZH =
+  "并发 写入 数据 丢失 缓存 索引 迁移 重试 超时 解析 部署 回滚 配置 构建 测试 内存 泄漏 崩溃 延迟 吞吐 实验 发散 学习率 调度 数据集".split(
+    " ",
+  );
 const TYPES = ["decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"];
 const AGENTS = ["human", "human", "claude-code", "codex", "cursor"];
 let seed = 42;
 const rand = (n) => ((seed = (seed * 1103515245 + 12345) % 2 ** 31), seed % n);
 const pick = (list) => list[rand(list.length)];
 const SYLLABLES = "ka to ri mu se na lo pe vi du ran tel bor mik sun dar fel gon hup jas".split(" ");
-const HANZI = [..."的一是不了人在有我他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书比住员九笑性通目华报立马命张活难神数件安表原车白应路期叫死常提感金何更反合放做系计或司利受光王果亲界及今京务制解各任至清物台象记边共风战干接它许八特觉望直服毛林题建南度统色字请交爱让认算论百吃义科怎元社术结六功指思非流每青管夫连远资队跟带花快条院变联言权往展该领传近留红治决周保达办运武半候七必城父强步完革深区即求品士转量空甚众技轻程告江语英基派满式李息写呢识极令黄德收脸钱党倒未持取设始版双历越史商千片容研像找友孩站广改议形委早房音火际则首单据导影失拿网香似斯专石若兵弟谁校读志飞观争究包组造落视济喜离虽坏兴且紧够河阳皆假星"];
+const HANZI = [
+  ..."的一是不了人在有我他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可她里后小么心多天而能好都然没日于起还发成事只作当想看文无开手十用主行方又如前所本见经头面公同三已老从动两长知民样现分将外但身些与高意进把法此实回二理美点月明其种声全工己话儿者向情部正名定女问力机给等几很业最间新什打便位因重被走电四第门相次东政海口使教西再平真听世气信北少关并内加化由却代军产入先山五太水万市眼体别处总才场师书比住员九笑性通目华报立马命张活难神数件安表原车白应路期叫死常提感金何更反合放做系计或司利受光王果亲界及今京务制解各任至清物台象记边共风战干接它许八特觉望直服毛林题建南度统色字请交爱让认算论百吃义科怎元社术结六功指思非流每青管夫连远资队跟带花快条院变联言权往展该领传近留红治决周保达办运武半候七必城父强步完革深区即求品士转量空甚众技轻程告江语英基派满式李息写呢识极令黄德收脸钱党倒未持取设始版双历越史商千片容研像找友孩站广改议形委早房音火际则首单据导影失拿网香似斯专石若兵弟谁校读志飞观争究包组造落视济喜离虽坏兴且紧够河阳皆假星",
+];
 const zipfVocab = (words) => {
   const weights = words.map((_, r) => 1 / (r + 1));
   const total = weights.reduce((a, b) => a + b, 0);
   let acc = 0;
   return { words, cumulative: weights.map((w) => (acc += w / total)) };
 };
-const synthetic = Array.from({ length: 3000 }, (_, i) => SYLLABLES[i % 20] + SYLLABLES[(i * 7 + 3) % 20] + (i >= 400 ? SYLLABLES[(i * 13) % 20] : ""));
+const synthetic = Array.from(
+  { length: 3000 },
+  (_, i) => SYLLABLES[i % 20] + SYLLABLES[(i * 7 + 3) % 20] + (i >= 400 ? SYLLABLES[(i * 13) % 20] : ""),
+);
 const hanWords = Array.from({ length: 2000 }, (_, i) => HANZI[i % HANZI.length] + HANZI[(i * 31 + 7) % HANZI.length]);
 // Domain words sit at ranks 30 to 70: common, but far from every note.
 const enVocab = zipfVocab([...synthetic.slice(0, 30), ...EN, ...synthetic.slice(30)]);
 const zhVocab = zipfVocab([...hanWords.slice(0, 30), ...ZH, ...hanWords.slice(30)]);
 const draw = ({ words, cumulative }) => {
   const x = rand(1_000_000) / 1_000_000;
-  let lo = 0, hi = cumulative.length - 1;
-  while (lo < hi) { const mid = (lo + hi) >> 1; if (cumulative[mid] < x) lo = mid + 1; else hi = mid; }
+  let lo = 0,
+    hi = cumulative.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (cumulative[mid] < x) lo = mid + 1;
+    else hi = mid;
+  }
   return words[lo];
 };
 const words = (n, chinese) => Array.from({ length: n }, () => draw(chinese ? zhVocab : enVocab)).join(chinese ? "" : " ");
@@ -64,10 +79,22 @@ function generateZipfVault(vault) {
     const conclusion = words(10, chinese);
     const by = pick(AGENTS);
     const fm = [
-      `id: ${id}`, `type: ${pick(TYPES)}`, `project: ${project}`, `title: "${title}"`, `conclusion: "${conclusion}"`,
-      "status: active", `created: ${day}T${pad(created.getHours())}:${pad(created.getMinutes())}:00+00:00`,
-      `updated: ${day}T${pad(created.getHours())}:${pad(created.getMinutes())}:00+00:00`, `by: ${by}`,
-      ...(rand(4) === 0 ? [`commit: ${rand(2 ** 30).toString(16).padStart(8, "0")}`] : []),
+      `id: ${id}`,
+      `type: ${pick(TYPES)}`,
+      `project: ${project}`,
+      `title: "${title}"`,
+      `conclusion: "${conclusion}"`,
+      "status: active",
+      `created: ${day}T${pad(created.getHours())}:${pad(created.getMinutes())}:00+00:00`,
+      `updated: ${day}T${pad(created.getHours())}:${pad(created.getMinutes())}:00+00:00`,
+      `by: ${by}`,
+      ...(rand(4) === 0
+        ? [
+            `commit: ${rand(2 ** 30)
+              .toString(16)
+              .padStart(8, "0")}`,
+          ]
+        : []),
     ];
     const points = Array.from({ length: 3 }, () => `- ${words(8, chinese)}`);
     const dir = join(vault, "projects", project, "notes");
@@ -110,14 +137,24 @@ const timeIt = (fn) => {
 };
 
 async function bundle(entry, outfile, format) {
-  await build({ stdin: { contents: entry, resolveDir: join(ROOT, "server"), loader: "ts" }, outfile, bundle: true,
-    platform: "node", format, target: "node20", logLevel: "error" });
+  await build({
+    stdin: { contents: entry, resolveDir: join(ROOT, "server"), loader: "ts" },
+    outfile,
+    bundle: true,
+    platform: "node",
+    format,
+    target: "node20",
+    logLevel: "error",
+  });
   return outfile;
 }
 
 function collectNotes(vault, parseNote) {
   const notes = [];
-  const folders = [...readdirSync(join(vault, "projects")).map((p) => [p, join(vault, "projects", p, "notes")]), ["library", join(vault, "library", "notes")]];
+  const folders = [
+    ...readdirSync(join(vault, "projects")).map((p) => [p, join(vault, "projects", p, "notes")]),
+    ["library", join(vault, "library", "notes")],
+  ];
   for (const [project, dir] of folders) {
     let files = [];
     try {
@@ -182,7 +219,12 @@ function benchRg(vault) {
 
 async function startServer(bundlePath, vault) {
   const child = spawn(process.execPath, [bundlePath, "app", "--port", "0", "--vault", vault], {
-    env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), SORVANTA_WEB_DIR: join(work, "no-web"), SORVANTA_COMMIT_DELAY_MS: "60000" },
+    env: {
+      ...process.env,
+      XDG_CONFIG_HOME: join(work, "config"),
+      SORVANTA_WEB_DIR: join(work, "no-web"),
+      SORVANTA_COMMIT_DELAY_MS: "60000",
+    },
     stdio: ["ignore", "pipe", "ignore"],
   });
   const line = await new Promise((res, rej) => {
@@ -218,15 +260,23 @@ async function sharedGenerator() {
 }
 
 function report(label, idx, rg) {
-  const p50 = quantile(idx.latencies, 0.5), p95 = quantile(idx.latencies, 0.95);
-  const rg50 = quantile(rg, 0.5), rg95 = quantile(rg, 0.95);
-  console.log(`search [${label}]: ${idx.notes} notes indexed in ${ms(idx.buildMs)} ms, ~${idx.heapMb.toFixed(0)} MB heap (steady only with --expose-gc)`);
+  const p50 = quantile(idx.latencies, 0.5),
+    p95 = quantile(idx.latencies, 0.95);
+  const rg50 = quantile(rg, 0.5),
+    rg95 = quantile(rg, 0.95);
+  console.log(
+    `search [${label}]: ${idx.notes} notes indexed in ${ms(idx.buildMs)} ms, ~${idx.heapMb.toFixed(0)} MB heap (steady only with --expose-gc)`,
+  );
   console.log(`search [${label}]: query p50 ${ms(p50)} ms, p95 ${ms(p95)} ms over ${idx.latencies.length} queries`);
   console.log(`search [${label}]: per query p50 ms: ${QUERIES.map(([q], i) => `"${q}" ${ms(quantile(idx.perQuery[i], 0.5))}`).join(", ")}`);
   console.log(`search [${label}]: rg same words p50 ${ms(rg50)} ms, p95 ${ms(rg95)} ms over ${rg.length} runs`);
-  console.log(`search [${label}]: ratio search/rg p95 ${(p95 / rg95).toFixed(3)} (goal < 0.2); p95 goal < ${GOAL_P95_MS} ms: ${p95 < GOAL_P95_MS && p95 / rg95 < 0.2 ? "met" : "NOT met"}`);
+  console.log(
+    `search [${label}]: ratio search/rg p95 ${(p95 / rg95).toFixed(3)} (goal < 0.2); p95 goal < ${GOAL_P95_MS} ms: ${p95 < GOAL_P95_MS && p95 / rg95 < 0.2 ? "met" : "NOT met"}`,
+  );
   console.log(`search [${label}]: one-note update p50 ${ms(quantile(idx.upserts, 0.5))} ms, p95 ${ms(quantile(idx.upserts, 0.95))} ms`);
-  console.log(`timeline [${label}]: in-process build (${idx.journalLines} journal lines) p50 ${ms(quantile(idx.timeline, 0.5))} ms, p95 ${ms(quantile(idx.timeline, 0.95))} ms`);
+  console.log(
+    `timeline [${label}]: in-process build (${idx.journalLines} journal lines) p50 ${ms(quantile(idx.timeline, 0.5))} ms, p95 ${ms(quantile(idx.timeline, 0.95))} ms`,
+  );
   return rg95;
 }
 
@@ -236,7 +286,9 @@ try {
      export { parseNote } from "./src/notes/noteDocument";
      export { buildTimeline } from "./src/timeline/buildTimeline";
      export { parseJournal } from "./src/journal/journalLine";`,
-    join(work, "search.cjs"), "cjs");
+    join(work, "search.cjs"),
+    "cjs",
+  );
   const mod = createRequire(import.meta.url)(modPath);
   const shared = await sharedGenerator();
   const vaults = [["zipf", generateZipfVault], ...(shared ? [["gen-vault", shared]] : [])];
@@ -274,7 +326,9 @@ async function benchHttp(vault, rg95) {
       ["GET /api/today", "/api/today"],
     ]) {
       const { out: l } = await httpLatencies(server.url, path);
-      console.log(`http: ${name.padEnd(26)} p50 ${ms(quantile(l, 0.5))} ms, p95 ${ms(quantile(l, 0.95))} ms, p95/rg p95 ${(quantile(l, 0.95) / rg95).toFixed(3)}`);
+      console.log(
+        `http: ${name.padEnd(26)} p50 ${ms(quantile(l, 0.5))} ms, p95 ${ms(quantile(l, 0.95))} ms, p95/rg p95 ${(quantile(l, 0.95) / rg95).toFixed(3)}`,
+      );
     }
   } finally {
     server.child.kill("SIGKILL");

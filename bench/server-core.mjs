@@ -50,7 +50,8 @@ async function startApp() {
  */
 async function startupCacheWritten() {
   const dir = join(work, "cache", "sorvanta");
-  const codeCached = (files) => files.some((f) => f.startsWith("code-") && f.endsWith(".bin")) || !existsSync(join(dirname(bundle), "sorvanta-core.cjs"));
+  const codeCached = (files) =>
+    files.some((f) => f.startsWith("code-") && f.endsWith(".bin")) || !existsSync(join(dirname(bundle), "sorvanta-core.cjs"));
   for (let waited = 0; waited < 300_000; waited += 200) {
     try {
       const files = readdirSync(dir);
@@ -129,7 +130,11 @@ try {
   for (let i = 0; i < 30; i++) {
     let got = events.next();
     let t = process.hrtime.bigint();
-    await fetch(new URL("/api/journal", app.url), { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify({ text: `bench ${i}` }) });
+    await fetch(new URL("/api/journal", app.url), {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ text: `bench ${i}` }),
+    });
     viaApi.push(Number((await got) - t) / 1e6);
     await new Promise((r) => setTimeout(r, 100));
     got = events.next();
@@ -144,21 +149,32 @@ try {
   const cat = median(catTimes);
   const start = median(startTimes);
   console.log(`server-core: read every vault file once with cat: ${ms(cat)} (median of ${catTimes.length})`);
-  console.log(`server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`);
-  for (const [k, v] of Object.entries(cold.firstAnswer)) console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
+  console.log(
+    `server-core: first start (no start-up cache yet) to announcement: ${ms(cold.elapsed)}  ratio ${(cold.elapsed / cat).toFixed(2)}x`,
+  );
+  for (const [k, v] of Object.entries(cold.firstAnswer))
+    console.log(`server-core: first start (no start-up cache yet) to first /api/${k} answer: ${ms(v)}  ratio ${(v / cat).toFixed(2)}x`);
   for (const [k, v] of Object.entries(bareTimes)) {
     const answer = median(v);
-    console.log(`server-core: start without start-up cache to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+    console.log(
+      `server-core: start without start-up cache to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`,
+    );
   }
-  console.log(`server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`);
+  console.log(
+    `server-core: start to announcement:             ${ms(start)} (median of ${RUNS})  ratio ${(start / cat).toFixed(2)}x (goal < 1.5x)`,
+  );
   for (const [k, v] of Object.entries(answerTimes)) {
     const answer = median(v);
-    console.log(`server-core: start to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`);
+    console.log(
+      `server-core: start to first /api/${k.padEnd(9)} answer: ${ms(answer)} (median of ${RUNS})  ratio ${(answer / cat).toFixed(2)}x (goal < 1.5x)`,
+    );
   }
   console.log(`server-core: GET /api/today      p50 ${ms(median(today))}  p95 ${ms(quantile(today, 0.95))} (goal < 20 ms)`);
   console.log(`server-core: GET /api/bootstrap  p50 ${ms(median(boot))}  p95 ${ms(quantile(boot, 0.95))} (goal < 20 ms)`);
   console.log(`server-core: POST /api/journal -> event  p50 ${ms(median(viaApi))}  p95 ${ms(quantile(viaApi, 0.95))} (goal < 200 ms)`);
-  console.log(`server-core: append by another process -> event  p50 ${ms(median(viaOther))}  p95 ${ms(quantile(viaOther, 0.95))} (goal < 200 ms)`);
+  console.log(
+    `server-core: append by another process -> event  p50 ${ms(median(viaOther))}  p95 ${ms(quantile(viaOther, 0.95))} (goal < 200 ms)`,
+  );
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

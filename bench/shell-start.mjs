@@ -31,9 +31,12 @@ const beaconUrl = `http://127.0.0.1:${port}/painted`;
 function testPage() {
   const dir = join(root, "bench/out/start-page");
   mkdirSync(dir, { recursive: true });
-  writeFileSync(join(dir, "index.html"), `<!doctype html><html><head><meta charset="utf-8"><title>start</title>
+  writeFileSync(
+    join(dir, "index.html"),
+    `<!doctype html><html><head><meta charset="utf-8"><title>start</title>
 <script type="module" crossorigin src="./start.js"></script></head>
-<body style="background:#f6f4ef"><h1>Sorvanta start benchmark</h1></body></html>`);
+<body style="background:#f6f4ef"><h1>Sorvanta start benchmark</h1></body></html>`,
+  );
   writeFileSync(join(dir, "start.js"), `requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "${beaconUrl}"; }));`);
   return { name: "test page", dir, buildDir: join(root, "build-bench") };
 }
@@ -45,11 +48,14 @@ function webPage() {
   const dir = join(root, "bench/out/start-web");
   rmSync(dir, { recursive: true, force: true });
   cpSync(source, dir, { recursive: true });
-  writeFileSync(join(dir, "bench-ready.js"), `const drawn = () => requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "${beaconUrl}"; }));
+  writeFileSync(
+    join(dir, "bench-ready.js"),
+    `const drawn = () => requestAnimationFrame(() => requestAnimationFrame(() => { new Image().src = "${beaconUrl}"; }));
 if (document.querySelector(".sv-shell")) drawn();
 else new MutationObserver((_, observer) => {
   if (document.querySelector(".sv-shell")) { observer.disconnect(); drawn(); }
-}).observe(document.documentElement, { childList: true, subtree: true });`);
+}).observe(document.documentElement, { childList: true, subtree: true });`,
+  );
   const html = readFileSync(join(dir, "index.html"), "utf8");
   writeFileSync(join(dir, "index.html"), html.replace("</head>", `  <script type="module" src="./bench-ready.js"></script>\n  </head>`));
   return { name: "web UI", dir, buildDir: join(root, "build-bench-web") };
@@ -61,7 +67,17 @@ if (pagesWanted.includes("web")) pages.push(webPage());
 
 // --- the HTTP server: beacons, and the page's files for Chromium -------------------------------
 let servedDir = null;
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml", ".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf", ".png": "image/png", ".ico": "image/vnd.microsoft.icon" };
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".svg": "image/svg+xml",
+  ".woff2": "font/woff2",
+  ".woff": "font/woff",
+  ".ttf": "font/ttf",
+  ".png": "image/png",
+  ".ico": "image/vnd.microsoft.icon",
+};
 const beacon = http.createServer((req, res) => {
   const path = decodeURIComponent(req.url.split("?")[0]);
   if (path === "/painted") {
@@ -79,7 +95,9 @@ await new Promise((r, j) => beacon.on("error", j).listen(port, "127.0.0.1", r));
 
 // --- build a bench shell per page (incremental after the first time) ---------------------------
 function buildShell(page) {
-  execFileSync("cmake", ["-S", root, "-B", page.buildDir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", `-DSORVANTA_WEB_DIR=${page.dir}`], { stdio: "ignore" });
+  execFileSync("cmake", ["-S", root, "-B", page.buildDir, "-DCMAKE_BUILD_TYPE=RelWithDebInfo", `-DSORVANTA_WEB_DIR=${page.dir}`], {
+    stdio: "ignore",
+  });
   execFileSync("cmake", ["--build", page.buildDir, "--target", "sorvanta-desktop", "-j2"], { stdio: "ignore" });
   const installDir = mkdtempSync(join(tmpdir(), "sorvanta-bench-"));
   copyFileSync(join(page.buildDir, "bin/sorvanta-desktop"), join(installDir, "sorvanta-desktop"));
@@ -120,7 +138,8 @@ function cpuMs(pid) {
 }
 
 function memoryKb(pid) {
-  let rss = 0, pss = 0;
+  let rss = 0,
+    pss = 0;
   const pids = tree(pid);
   for (const p of pids) {
     try {
@@ -136,18 +155,31 @@ async function measure(command, args, env) {
   let child = null;
   const painted = new Promise((r) => beacon.once("beacon", () => r({ at: performance.now(), cpu: cpuMs(child.pid) })));
   const start = performance.now();
-  child = spawn(command, args, { env: { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, ...env }, stdio: "ignore", detached: true });
+  child = spawn(command, args, {
+    env: { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, ...env },
+    stdio: "ignore",
+    detached: true,
+  });
   const end = await Promise.race([painted, sleep(30000).then(() => null)]);
   await sleep(2000);
   const memory = memoryKb(child.pid);
-  try { process.kill(-child.pid, "SIGKILL"); } catch {}
+  try {
+    process.kill(-child.pid, "SIGKILL");
+  } catch {}
   await sleep(500);
   return { ms: end === null ? NaN : end.at - start, cpu: end === null ? NaN : end.cpu, ...memory };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const summary = (r) => ({ ms: median(r.map((x) => x.ms)), cpu: median(r.map((x) => x.cpu)), rssMb: median(r.map((x) => x.rss)) / 1024, pssMb: median(r.map((x) => x.pss)) / 1024, processes: median(r.map((x) => x.processes)) });
-const row = (name, s) => `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   CPU ${s.cpu.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
+const summary = (r) => ({
+  ms: median(r.map((x) => x.ms)),
+  cpu: median(r.map((x) => x.cpu)),
+  rssMb: median(r.map((x) => x.rss)) / 1024,
+  pssMb: median(r.map((x) => x.pss)) / 1024,
+  processes: median(r.map((x) => x.processes)),
+});
+const row = (name, s) =>
+  `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   CPU ${s.cpu.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
 
 for (const page of pages) {
   const installDir = buildShell(page);
@@ -159,12 +191,25 @@ for (const page of pages) {
     results.shell.push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }));
     // Chromium runs with --disable-gpu; this row forces WebKit onto the same footing (no GL
     // compositing), whatever the shell chose for this machine.
-    results["shell-nogl"].push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1", WEBKIT_DISABLE_COMPOSITING_MODE: "1" }));
-    results.chromium.push(await measure("/usr/bin/chromium", [
-      `--app=http://127.0.0.1:${port}/index.html`, `--user-data-dir=${profile}`, "--no-first-run",
-      "--no-default-browser-check", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-      "--window-size=1280,820",
-    ], {}));
+    results["shell-nogl"].push(
+      await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1", WEBKIT_DISABLE_COMPOSITING_MODE: "1" }),
+    );
+    results.chromium.push(
+      await measure(
+        "/usr/bin/chromium",
+        [
+          `--app=http://127.0.0.1:${port}/index.html`,
+          `--user-data-dir=${profile}`,
+          "--no-first-run",
+          "--no-default-browser-check",
+          "--no-sandbox",
+          "--disable-gpu",
+          "--disable-background-networking",
+          "--window-size=1280,820",
+        ],
+        {},
+      ),
+    );
   }
   const shell = summary(results.shell);
   const shellNoGl = summary(results["shell-nogl"]);
@@ -173,8 +218,13 @@ for (const page of pages) {
   console.log(row("shell", shell));
   console.log(row("shell-nogl", shellNoGl));
   console.log(row("chromium", chromium));
-  for (const [name, s] of [["shell", shell], ["shell-nogl", shellNoGl]]) {
-    console.log(`${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, CPU ${(s.cpu / chromium.cpu).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`);
+  for (const [name, s] of [
+    ["shell", shell],
+    ["shell-nogl", shellNoGl],
+  ]) {
+    console.log(
+      `${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, CPU ${(s.cpu / chromium.cpu).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`,
+    );
   }
   rmSync(installDir, { recursive: true, force: true });
   rmSync(profile, { recursive: true, force: true });

@@ -19,13 +19,18 @@ const remote = join(work, "remote.git");
 const bundle = await buildBundle(work);
 
 const now = () => process.hrtime.bigint();
-const git = (...args) => execFileSync("git", ["-c", "user.name=Bench", "-c", "user.email=bench@localhost", ...args], { cwd: vault, stdio: "pipe" });
+const git = (...args) =>
+  execFileSync("git", ["-c", "user.name=Bench", "-c", "user.email=bench@localhost", ...args], { cwd: vault, stdio: "pipe" });
 
 // The sync commits what is pending itself; no background fetch between runs.
 const startApp = () => startServer({ bundle, vault, work, env: { SORVANTA_COMMIT_DELAY_MS: "600000", SORVANTA_FETCH_INTERVAL_MS: "0" } });
 
 async function post(url, path, body) {
-  const res = await fetch(new URL(path, url), { method: "POST", headers: { "content-type": "application/json" }, body: body && JSON.stringify(body) });
+  const res = await fetch(new URL(path, url), {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: body && JSON.stringify(body),
+  });
   const answer = await res.json();
   if (!res.ok) throw new Error(`${path}: ${res.status} ${JSON.stringify(answer)}`);
   return answer;
@@ -97,7 +102,9 @@ try {
 
   const report = (name, sync, ref, refLabel) => {
     const ratio = median(sync) / median(ref);
-    console.log(`  ${name}: sync ${ms(median(sync))} vs ${refLabel} ${ms(median(ref))} → ${ratio.toFixed(2)}x (goal < 1.5x) ${ratio < 1.5 ? "ok" : "OVER"}`);
+    console.log(
+      `  ${name}: sync ${ms(median(sync))} vs ${refLabel} ${ms(median(ref))} → ${ratio.toFixed(2)}x (goal < 1.5x) ${ratio < 1.5 ? "ok" : "OVER"}`,
+    );
   };
   console.log(`sync of ${NOTES} notes, medians of ${RUNS} runs:`);
   report("nothing to do", idleSync, idleRef, "git fetch + push");

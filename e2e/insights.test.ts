@@ -14,7 +14,15 @@ const today = localDay();
 const stamp = `${today}T09:00:00+00:00`;
 const PNG = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
 
-const ids = { a: "20250101-0000a1", b: "20250101-0000b2", c: "20250101-0000c3", d: "20250101-0000d4", e: "20250101-0000e5", keep: "20250101-00f001", drop: "20250101-00f002" };
+const ids = {
+  a: "20250101-0000a1",
+  b: "20250101-0000b2",
+  c: "20250101-0000c3",
+  d: "20250101-0000d4",
+  e: "20250101-0000e5",
+  keep: "20250101-00f001",
+  drop: "20250101-00f002",
+};
 
 let server: RunningServer;
 let browser: Browser | undefined;
@@ -25,8 +33,29 @@ function write(vault: string, rel: string, data: string | Buffer): void {
   writeFileSync(join(vault, rel), data);
 }
 
-function note(vault: string, project: string, id: string, title: string, conclusion: string, extra: string[] = [], bullets: string[] = []): void {
-  const fm = ["---", `id: ${id}`, "type: decision", `project: ${project}`, `title: ${title}`, `conclusion: ${conclusion}`, "status: active", `created: ${stamp}`, `updated: ${stamp}`, "by: human", ...extra, "---"];
+function note(
+  vault: string,
+  project: string,
+  id: string,
+  title: string,
+  conclusion: string,
+  extra: string[] = [],
+  bullets: string[] = [],
+): void {
+  const fm = [
+    "---",
+    `id: ${id}`,
+    "type: decision",
+    `project: ${project}`,
+    `title: ${title}`,
+    `conclusion: ${conclusion}`,
+    "status: active",
+    `created: ${stamp}`,
+    `updated: ${stamp}`,
+    "by: human",
+    ...extra,
+    "---",
+  ];
   const body = `# ${title}\n\n${conclusion}\n${bullets.length ? `\n${bullets.map((b) => `- ${b}`).join("\n")}\n` : ""}`;
   write(vault, `projects/${project}/notes/${id}.md`, `${fm.join("\n")}\n${body}`);
 }
@@ -38,7 +67,15 @@ function seed(vault: string): void {
   note(vault, "evo", ids.d, "Render with canvas", "Fast enough");
   note(vault, "evo", ids.e, "Render with SVG", "Sharper text", [`supersedes: ${ids.d}`]);
   note(vault, "dup", ids.keep, "Retry sync three times", "Three retries with backoff cover flaky networks", [], ["backoff doubles"]);
-  note(vault, "dup", ids.drop, "Retry sync three times", "Three retries with backoff cover flaky networks well", ["cue: How often does sync retry?"], ["cap at 30 s"]);
+  note(
+    vault,
+    "dup",
+    ids.drop,
+    "Retry sync three times",
+    "Three retries with backoff cover flaky networks well",
+    ["cue: How often does sync retry?"],
+    ["cap at 30 s"],
+  );
   write(vault, "projects/dup/assets/orphan.png", PNG);
   write(vault, `journal/${today.slice(0, 4)}/${today}.md`, `# ${today}\n\n- 09:00 ⚖️ [dup] decided the retries [[${ids.drop}]]\n`);
 }

@@ -43,9 +43,7 @@ async function openApp(): Promise<void> {
   try {
     await page.locator('[data-testid="agent-review-list"]').waitFor({ state: "attached", timeout: 10_000 });
   } catch {
-    throw new Error(
-      "The Today page did not appear: is TodayPage still mounted in AppShell, and is dist/web rebuilt?",
-    );
+    throw new Error("The Today page did not appear: is TodayPage still mounted in AppShell, and is dist/web rebuilt?");
   }
   // Both records in: the sidebar lists inbox (bootstrap) and the journal heading has its day (Today).
   await page.locator('[data-testid="proj-inbox"]').waitFor();
@@ -56,7 +54,7 @@ async function expectDocumentView(): Promise<void> {
   try {
     await page.locator('[data-testid="md-editor"]').waitFor({ timeout: 10_000 });
   } catch {
-    throw new Error("The document view did not appear: is it mounted in AppShell for the page \"doc\"?");
+    throw new Error('The document view did not appear: is it mounted in AppShell for the page "doc"?');
   }
 }
 
@@ -78,7 +76,20 @@ describe("Today page", () => {
     async () => {
       await openApp();
       const before = await todayBadge();
-      await agent("note", "add", "--type", "bug", "--title", "Agent found lost writes", "--conclusion", "fsync was missing", "--project", "inbox", "--by", "claude-code");
+      await agent(
+        "note",
+        "add",
+        "--type",
+        "bug",
+        "--title",
+        "Agent found lost writes",
+        "--conclusion",
+        "fsync was missing",
+        "--project",
+        "inbox",
+        "--by",
+        "claude-code",
+      );
       const item = page.locator('[data-testid="agent-review-list"] .sv-review-item', { hasText: "Agent found lost writes" });
       await item.waitFor();
       await expect.poll(todayBadge, { timeout: 10_000 }).toBe(before + 1);
@@ -198,7 +209,20 @@ describe("Search and timeline", () => {
   it(
     "typing in the search box updates the hits",
     async () => {
-      await agent("note", "add", "--type", "decision", "--title", "Pick zebra storage", "--conclusion", "zebra wins", "--project", "inbox", "--by", "codex");
+      await agent(
+        "note",
+        "add",
+        "--type",
+        "decision",
+        "--title",
+        "Pick zebra storage",
+        "--conclusion",
+        "zebra wins",
+        "--project",
+        "inbox",
+        "--by",
+        "codex",
+      );
       await openApp();
       await page.getByTestId("nav-search").click();
       const results = page.getByTestId("search-results");

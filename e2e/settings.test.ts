@@ -69,7 +69,12 @@ describe("settings page", () => {
       await expect
         .poll(
           // Without optional locks, so this look never holds the index while the server commits.
-          () => execFileSync("git", ["status", "--porcelain", "--", INDEX], { cwd: server.vault, encoding: "utf8", env: { ...process.env, GIT_OPTIONAL_LOCKS: "0" } }),
+          () =>
+            execFileSync("git", ["status", "--porcelain", "--", INDEX], {
+              cwd: server.vault,
+              encoding: "utf8",
+              env: { ...process.env, GIT_OPTIONAL_LOCKS: "0" },
+            }),
           { timeout: 30_000 },
         )
         .toBe("");
@@ -121,7 +126,9 @@ describe("settings page", () => {
       await page.getByRole("button", { name: "Tidy Loose .md" }).click();
       await notice("Tidied 1 loose .md files");
       expect(existsSync(join(server.vault, "loose thoughts.md"))).toBe(false);
-      const notes = readdirSync(join(server.vault, "library/notes")).map((n) => readFileSync(join(server.vault, "library/notes", n), "utf8"));
+      const notes = readdirSync(join(server.vault, "library/notes")).map((n) =>
+        readFileSync(join(server.vault, "library/notes", n), "utf8"),
+      );
       expect(notes.some((n) => n.includes("title: Loose thoughts") && n.includes("project: library"))).toBe(true);
     },
     FLOW_MS,

@@ -8,12 +8,10 @@
 
 namespace sorvanta::launcher {
 
-std::size_t interpreter_candidates(const char* node_bin_env,
-                                   const char* (&out)[max_interpreter_candidates]) {
+std::size_t interpreter_candidates(const char* node_bin_env, const char* (&out)[max_interpreter_candidates]) {
   static const char* const fixed[] = {
       SORVANTA_INTERPRETER_ROOT "/opt/homebrew/Cellar/node/26.13.0_2/bin/node",
-      SORVANTA_INTERPRETER_ROOT "/opt/homebrew/bin/node",
-      SORVANTA_INTERPRETER_ROOT "/usr/local/bin/node",
+      SORVANTA_INTERPRETER_ROOT "/opt/homebrew/bin/node", SORVANTA_INTERPRETER_ROOT "/usr/local/bin/node",
       "node",  // looked up in PATH
   };
   std::size_t count = 0;

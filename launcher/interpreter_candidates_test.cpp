@@ -14,8 +14,8 @@ std::vector<std::string> candidates_for(const char* env) {
   return {out, out + n};
 }
 
-const std::vector<std::string> fixed = {"/opt/homebrew/Cellar/node/26.13.0_2/bin/node",
-                                        "/opt/homebrew/bin/node", "/usr/local/bin/node", "node"};
+const std::vector<std::string> fixed = {"/opt/homebrew/Cellar/node/26.13.0_2/bin/node", "/opt/homebrew/bin/node",
+                                        "/usr/local/bin/node", "node"};
 
 TEST(interpreter_candidates, unset_or_empty_variable_gives_the_fixed_places) {
   EXPECT_EQ(candidates_for(nullptr), fixed);

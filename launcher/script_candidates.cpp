@@ -5,8 +5,8 @@
 
 namespace sorvanta::launcher {
 
-void choose_script(const char* dir, const char* developer_path, readable_test is_readable,
-                   void* user, char (&script)[path_buffer_size]) {
+void choose_script(const char* dir, const char* developer_path, readable_test is_readable, void* user,
+                   char (&script)[path_buffer_size]) {
   // A macOS bundle keeps the script in Resources; a plain install keeps it in resources/.
   static const char* const bundled[] = {"%s/../Resources/sorvanta.cjs", "%s/resources/sorvanta.cjs"};
   for (const char* pattern : bundled) {

@@ -11,7 +11,7 @@ using readable_test = bool (*)(const char* path, void* user);
 
 // Writes into `script` the first readable bundled script beside `dir`, else `developer_path`
 // unchecked (the interpreter reports a missing file itself).
-void choose_script(const char* dir, const char* developer_path, readable_test is_readable,
-                   void* user, char (&script)[path_buffer_size]);
+void choose_script(const char* dir, const char* developer_path, readable_test is_readable, void* user,
+                   char (&script)[path_buffer_size]);
 
 }  // namespace sorvanta::launcher

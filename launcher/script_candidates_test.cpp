@@ -10,9 +10,7 @@
 namespace sorvanta::launcher {
 namespace {
 
-bool in_set(const char* path, void* user) {
-  return static_cast<std::set<std::string>*>(user)->count(path) > 0;
-}
+bool in_set(const char* path, void* user) { return static_cast<std::set<std::string>*>(user)->count(path) > 0; }
 
 struct script_case {
   const char* name;
@@ -34,13 +32,12 @@ TEST_P(choose_script_test, picks_first_readable_then_developer_path) {
 
 INSTANTIATE_TEST_SUITE_P(
     candidates, choose_script_test,
-    testing::Values(
-        script_case{"bundle_beats_resources",
-                    {"/app/bin/../Resources/sorvanta.cjs", "/app/bin/resources/sorvanta.cjs"},
-                    "/app/bin/../Resources/sorvanta.cjs"},
-        script_case{"resources_folder", {"/app/bin/resources/sorvanta.cjs"},
-                    "/app/bin/resources/sorvanta.cjs"},
-        script_case{"neither_gives_developer_path_unchecked", {}, "/dev/tree/sorvanta.cjs"}),
+    testing::Values(script_case{"bundle_beats_resources",
+                                {"/app/bin/../Resources/sorvanta.cjs", "/app/bin/resources/sorvanta.cjs"},
+                                "/app/bin/../Resources/sorvanta.cjs"},
+                    script_case{
+                        "resources_folder", {"/app/bin/resources/sorvanta.cjs"}, "/app/bin/resources/sorvanta.cjs"},
+                    script_case{"neither_gives_developer_path_unchecked", {}, "/dev/tree/sorvanta.cjs"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(choose_script, long_directory_is_cut_to_the_buffer) {

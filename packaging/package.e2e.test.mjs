@@ -55,7 +55,8 @@ test("the package installs, runs and removes cleanly", { skip: skip ?? false, ti
       "/usr/share/applications/sorvanta.desktop",
       "/usr/share/icons/hicolor/128x128/apps/sorvanta.png",
       "/usr/share/man/man1/sorvanta.1.gz",
-    ]) assert.ok(files.includes(file), `${file} is in the package`);
+    ])
+      assert.ok(files.includes(file), `${file} is in the package`);
 
     // The agents' command: help, and a journal line on a vault of its own.
     assert.match(run("/usr/bin/sorvanta", ["--help"], { env }), /sorvanta log/);
@@ -74,12 +75,17 @@ test("the package installs, runs and removes cleanly", { skip: skip ?? false, ti
     // tests reuse.
     const { display, busAddress, runtimeDir, stop } = await startDisplay();
     const shell = spawn("/usr/bin/sorvanta-desktop", [], {
-      env: { ...env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" },
+      env: {
+        ...env,
+        DISPLAY: display,
+        DBUS_SESSION_BUS_ADDRESS: busAddress,
+        XDG_RUNTIME_DIR: runtimeDir,
+        WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1",
+      },
       stdio: "ignore",
     });
     try {
-      await waitFor("the installed window", () =>
-        tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]), 60000);
+      await waitFor("the installed window", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]), 60000);
       await waitFor("the default vault", () => existsSync(join(home, "Sorvanta", ".git")), 60000);
       const servers = await waitFor("the installed server", () => serverProcesses().length && serverProcesses(), 30000);
       shell.kill("SIGTERM");

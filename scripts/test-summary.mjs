@@ -18,7 +18,10 @@ if (existsSync(ctestLog)) {
 
 for (const ws of ["web", "server", "e2e"]) {
   const file = join(dir, `${ws}.json`);
-  if (!existsSync(file)) { missing.push(ws); continue; }
+  if (!existsSync(file)) {
+    missing.push(ws);
+    continue;
+  }
   const r = JSON.parse(readFileSync(file, "utf8"));
   passed += r.numPassedTests;
   failed += r.numFailedTests;

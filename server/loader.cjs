@@ -15,7 +15,8 @@ const core = join(__dirname, "sorvanta-core.cjs");
 // The build makes the bundle plain ASCII, so reading it byte for byte is exact and quickest.
 const text = readFileSync(core, "latin1");
 const id = /^\/\*sorvanta-core ([0-9a-f]{16})\*\//.exec(text)?.[1];
-const cacheHome = process.env.XDG_CACHE_HOME && process.env.XDG_CACHE_HOME.startsWith("/") ? process.env.XDG_CACHE_HOME : join(homedir(), ".cache");
+const cacheHome =
+  process.env.XDG_CACHE_HOME && process.env.XDG_CACHE_HOME.startsWith("/") ? process.env.XDG_CACHE_HOME : join(homedir(), ".cache");
 const folder = join(cacheHome, "sorvanta");
 const PREFIX = "code-";
 const file = id ? join(folder, `${PREFIX}${id}-${process.version}-${process.arch}.bin`) : null;

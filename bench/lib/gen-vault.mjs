@@ -7,13 +7,16 @@ import { join } from "node:path";
 
 const TYPES = ["decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"];
 const SYMBOLS = { decision: "⚖️", bug: "🐞", experiment: "🧪", paper: "📄", idea: "💡", til: "📚", todo: "☐", log: "·" };
-const WORDS = "cache index parser token stream retry budget schema latency window queue vault commit branch merge sync render layout canvas outline search journal agent model review draft export import locale theme buffer socket".split(" ");
+const WORDS =
+  "cache index parser token stream retry budget schema latency window queue vault commit branch merge sync render layout canvas outline search journal agent model review draft export import locale theme buffer socket".split(
+    " ",
+  );
 const ZH = ["缓存", "索引", "解析", "重试", "同步", "渲染", "布局", "搜索", "日志", "审阅"];
 
 /** Small deterministic generator so every run builds the same vault. */
 function rng(seed) {
   let s = seed >>> 0 || 1;
-  return () => ((s = (s * 1664525 + 1013904223) >>> 0) / 2 ** 32);
+  return () => (s = (s * 1664525 + 1013904223) >>> 0) / 2 ** 32;
 }
 
 const pad = (n, w = 2) => String(n).padStart(w, "0");
@@ -76,7 +79,13 @@ export function generateVault(dir, { notes = 10_000, days = 365, projects = 20, 
     writeFileSync(join(dir, "journal", date.slice(0, 4), `${date}.md`), `# ${date}\n\n${lines.join("\n")}\n`);
   }
   if (git) {
-    const env = { ...process.env, GIT_AUTHOR_NAME: "bench", GIT_AUTHOR_EMAIL: "bench@localhost", GIT_COMMITTER_NAME: "bench", GIT_COMMITTER_EMAIL: "bench@localhost" };
+    const env = {
+      ...process.env,
+      GIT_AUTHOR_NAME: "bench",
+      GIT_AUTHOR_EMAIL: "bench@localhost",
+      GIT_COMMITTER_NAME: "bench",
+      GIT_COMMITTER_EMAIL: "bench@localhost",
+    };
     execFileSync("git", ["init", "-q", "-b", "main"], { cwd: dir, env });
     execFileSync("git", ["add", "-A"], { cwd: dir, env });
     execFileSync("git", ["commit", "-q", "-m", "Generated vault"], { cwd: dir, env });
@@ -94,6 +103,11 @@ if (process.argv[1] && import.meta.url === new URL(`file://${process.argv[1]}`).
     const i = rest.indexOf(`--${name}`);
     return i >= 0 ? Number(rest[i + 1]) : dflt;
   };
-  const r = generateVault(dir, { notes: opt("notes", 10_000), days: opt("days", 365), projects: opt("projects", 20), git: !rest.includes("--no-git") });
+  const r = generateVault(dir, {
+    notes: opt("notes", 10_000),
+    days: opt("days", 365),
+    projects: opt("projects", 20),
+    git: !rest.includes("--no-git"),
+  });
   console.log(`generated ${r.ids.length} notes in ${dir}`);
 }

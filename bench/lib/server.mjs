@@ -25,7 +25,13 @@ export function startServer({ bundle, vault, work, env = {} }) {
   return new Promise((resolve, reject) => {
     const startedAt = process.hrtime.bigint();
     const child = spawn(process.execPath, [bundle, "app", "--port", "0", "--vault", vault], {
-      env: { ...process.env, XDG_CONFIG_HOME: join(work, "config"), XDG_CACHE_HOME: join(work, "cache"), SORVANTA_WEB_DIR: join(work, "no-web"), ...env },
+      env: {
+        ...process.env,
+        XDG_CONFIG_HOME: join(work, "config"),
+        XDG_CACHE_HOME: join(work, "cache"),
+        SORVANTA_WEB_DIR: join(work, "no-web"),
+        ...env,
+      },
       stdio: ["ignore", "pipe", "ignore"],
     });
     createInterface({ input: child.stdout }).once("line", (line) => {
@@ -59,7 +65,7 @@ export function subscribeEvents(url) {
           const at = process.hrtime.bigint();
           const data = /^data: (.*)$/m.exec(block)?.[1];
           const files = data ? (JSON.parse(data).files ?? []) : [];
-          for (const w of [...waiters]) if (w.match(files)) waiters.splice(waiters.indexOf(w), 1), w.done(at);
+          for (const w of [...waiters]) if (w.match(files)) (waiters.splice(waiters.indexOf(w), 1), w.done(at));
         }
       });
       resolve({ next: (match = () => true) => new Promise((done) => waiters.push({ match, done })), close: () => res.destroy() });

@@ -94,7 +94,8 @@ export async function startDesktopShell(): Promise<DesktopShell> {
   mkdirSync(join(install, "resources"), { recursive: true });
   mkdirSync(config);
   for (const name of ["sorvanta-desktop", "sorvanta"]) copyFileSync(join(binDir, name), join(install, name));
-  for (const name of ["sorvanta.cjs", "sorvanta-core.cjs"]) copyFileSync(join(dirname(serverScript), name), join(install, "resources", name));
+  for (const name of ["sorvanta.cjs", "sorvanta-core.cjs"])
+    copyFileSync(join(dirname(serverScript), name), join(install, "resources", name));
   cpSync(webDir, join(install, "resources/web"), { recursive: true });
 
   const { display, process: xvfb } = await startDisplay();
@@ -129,10 +130,14 @@ export async function startDesktopShell(): Promise<DesktopShell> {
       "webkitgtk:browserOptions": { binary: join(install, "sorvanta-desktop"), args: ["--automation"] },
     });
     // The window shows the embedded page first and moves to the server once it announces itself.
-    const url = await session.until(async () => {
-      const shown = await session.url();
-      return shown.startsWith("http://127.0.0.1:") ? shown : null;
-    }, "the window to move to the local server", 60_000);
+    const url = await session.until(
+      async () => {
+        const shown = await session.url();
+        return shown.startsWith("http://127.0.0.1:") ? shown : null;
+      },
+      "the window to move to the local server",
+      60_000,
+    );
     return {
       session,
       url,

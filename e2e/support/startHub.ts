@@ -19,8 +19,11 @@ export interface RunningHub {
 export async function startHub(org: string, seats: number, ownerEmail: string, ownerName: string): Promise<RunningHub> {
   const folder = mkdtempSync(join(tmpdir(), "sorvanta-e2e-hub-"));
   const data = join(folder, "hub");
-  const printed = execFileSync(hubBinary, ["init", "--data", data, "--org", org, "--seats", String(seats),
-    "--owner-email", ownerEmail, "--owner-name", ownerName], { encoding: "utf8" });
+  const printed = execFileSync(
+    hubBinary,
+    ["init", "--data", data, "--org", org, "--seats", String(seats), "--owner-email", ownerEmail, "--owner-name", ownerName],
+    { encoding: "utf8" },
+  );
   const ownerToken = /svt_[A-Za-z0-9_-]{32}/.exec(printed)?.[0];
   if (!ownerToken) throw new Error(`sorvanta-hub init printed no token:\n${printed}`);
 

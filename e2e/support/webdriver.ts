@@ -88,7 +88,9 @@ export class WebDriverSession {
       { type: "pointerDown", button: 0 },
       { type: "pointerUp", button: 0 },
     ];
-    await call(`${this.base}/actions`, "POST", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }] });
+    await call(`${this.base}/actions`, "POST", {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
+    });
     await call(`${this.base}/actions`, "DELETE");
   }
 
@@ -108,7 +110,10 @@ export class WebDriverSession {
 
   /** The visible text of the first element matching `css`, or "" when there is none. */
   text(css: string): Promise<string> {
-    return this.execute<string>("const e = document.querySelector(arguments[0]); return e ? (e.innerText ?? e.textContent ?? '') : '';", css);
+    return this.execute<string>(
+      "const e = document.querySelector(arguments[0]); return e ? (e.innerText ?? e.textContent ?? '') : '';",
+      css,
+    );
   }
 
   count(css: string): Promise<number> {

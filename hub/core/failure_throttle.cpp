@@ -5,8 +5,7 @@
 
 namespace sorvanta::hub {
 
-failure_throttle::failure_throttle(double allowed, std::chrono::milliseconds drain,
-                                   std::size_t max_addresses)
+failure_throttle::failure_throttle(double allowed, std::chrono::milliseconds drain, std::size_t max_addresses)
     : m_allowed(allowed), m_drain(drain), m_max_addresses(max_addresses) {}
 
 double failure_throttle::drained(const entry& e, clock::time_point now) const {
@@ -14,8 +13,7 @@ double failure_throttle::drained(const entry& e, clock::time_point now) const {
   return std::max(0.0, e.count - std::max(0.0, elapsed) / static_cast<double>(m_drain.count()));
 }
 
-std::optional<std::chrono::seconds> failure_throttle::wait_needed(const std::string& address,
-                                                                   clock::time_point now) {
+std::optional<std::chrono::seconds> failure_throttle::wait_needed(const std::string& address, clock::time_point now) {
   std::lock_guard lock(m_mutex);
   const auto it = m_entries.find(address);
   if (it == m_entries.end()) return std::nullopt;

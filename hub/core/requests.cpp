@@ -69,8 +69,7 @@ std::optional<std::size_t> utf8_length(std::string_view text) {
 bool is_project_name(std::string_view text) {
   if (text.empty() || text.size() > 64) return false;
   for (char c : text) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
@@ -114,8 +113,8 @@ std::variant<invitation, hub_error> parse_invitation(std::string_view body) {
   const auto object = parse_object(body);
   if (!object) return bad_input("Send the invitation as a JSON object with \"name\", \"email\" and \"role\".");
   invitation out;
-  for (auto [field, target] : {std::pair{"name", &out.name}, std::pair{"email", &out.email},
-                               std::pair{"role", &out.role}}) {
+  for (auto [field, target] :
+       {std::pair{"name", &out.name}, std::pair{"email", &out.email}, std::pair{"role", &out.role}}) {
     auto value = text_field(*object, field);
     if (auto* e = std::get_if<hub_error>(&value)) return *e;
     *target = one_line(std::get<std::string>(value));
@@ -123,8 +122,7 @@ std::variant<invitation, hub_error> parse_invitation(std::string_view body) {
   const auto name_length = utf8_length(out.name);
   if (!name_length) return bad_input("The name is not valid UTF-8.");
   if (*name_length == 0) return bad_input("The name is empty; give the member's name.");
-  if (*name_length > max_name_chars || has_control(out.name) ||
-      out.name.find_first_of("<>") != std::string::npos) {
+  if (*name_length > max_name_chars || has_control(out.name) || out.name.find_first_of("<>") != std::string::npos) {
     return bad_input("The name must be at most 100 characters, without '<' or '>'.");
   }
   if (out.email.empty()) return bad_input("The e-mail is empty; give the member's e-mail address.");

@@ -13,7 +13,7 @@ std::optional<role> parse_role(std::string_view text);
 std::string_view role_name(role r);
 
 bool takes_seat(role r);
-bool can_write(role r);   // post to the journal, push to the shared repository
+bool can_write(role r);  // post to the journal, push to the shared repository
 bool can_invite(role r);
 
 }  // namespace sorvanta::hub

@@ -10,7 +10,6 @@ namespace sorvanta::hub {
 
 // Nothing when the invitation may go ahead; otherwise the refusal to answer with.
 // `requested` is the role text as sent, so unknown and "owner" are refused here too.
-std::optional<hub_error> check_invitation(role inviter, std::string_view requested, int used_seats,
-                                          int max_seats);
+std::optional<hub_error> check_invitation(role inviter, std::string_view requested, int used_seats, int max_seats);
 
 }  // namespace sorvanta::hub

@@ -60,8 +60,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 }  // namespace
 
-std::string format_journal_line(std::string_view time, std::string_view project,
-                                std::string_view text, std::string_view handle) {
+std::string format_journal_line(std::string_view time, std::string_view project, std::string_view text,
+                                std::string_view handle) {
   std::string line = "- ";
   line.append(time).append(" · [").append(project).append("] ").append(text);
   line.append(" — @").append(handle);
@@ -71,8 +71,8 @@ std::string format_journal_line(std::string_view time, std::string_view project,
 std::string author_handle(std::string_view email) {
   std::string out;
   for (char c : email.substr(0, email.find('@'))) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '.' || c == '_' || c == '-';
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (ok) out += c;
     if (out.size() == 40) break;
   }
@@ -95,8 +95,7 @@ bool is_note_path(std::string_view path) {
   constexpr std::string_view notes = "notes/";
   if (path.substr(0, notes.size()) != notes) return false;
   path.remove_prefix(notes.size());
-  return path.size() > 3 && path.find('/') == std::string_view::npos &&
-         path.substr(path.size() - 3) == ".md";
+  return path.size() > 3 && path.find('/') == std::string_view::npos && path.substr(path.size() - 3) == ".md";
 }
 
 std::optional<shared_note> parse_shared_note(std::string_view path, std::string_view content) {
@@ -117,12 +116,18 @@ std::optional<shared_note> parse_shared_note(std::string_view path, std::string_
     if (colon == std::string_view::npos) continue;
     const auto key = trim(line.substr(0, colon));
     const auto value = line.substr(colon + 1);
-    if (key == "id") note.id = scalar(value);
-    else if (key == "project") note.project = scalar(value);
-    else if (key == "title") note.title = scalar(value);
-    else if (key == "conclusion") note.conclusion = scalar(value);
-    else if (key == "by") note.by = scalar(value);
-    else if (key == "created") note.created = scalar(value);
+    if (key == "id")
+      note.id = scalar(value);
+    else if (key == "project")
+      note.project = scalar(value);
+    else if (key == "title")
+      note.title = scalar(value);
+    else if (key == "conclusion")
+      note.conclusion = scalar(value);
+    else if (key == "by")
+      note.by = scalar(value);
+    else if (key == "created")
+      note.created = scalar(value);
   }
   if (!closed || note.id.empty()) return std::nullopt;
   if (note.project.empty()) {

@@ -8,8 +8,8 @@
 namespace sorvanta::hub {
 
 // `- HH:MM · [project] text — @handle`, the vault's journal line with its author mark.
-std::string format_journal_line(std::string_view time, std::string_view project,
-                                std::string_view text, std::string_view handle);
+std::string format_journal_line(std::string_view time, std::string_view project, std::string_view text,
+                                std::string_view handle);
 
 // The author mark of a member: the e-mail's local part reduced to letters, digits, '.', '_'
 // and '-' (what the journal line allows), at most 40 characters; "member" when nothing is left.

@@ -51,8 +51,7 @@ void close_fd(int& fd) {
 
 }  // namespace
 
-process_result run_process(const std::vector<std::string>& argv, const environment& env,
-                           const std::string& input) {
+process_result run_process(const std::vector<std::string>& argv, const environment& env, const std::string& input) {
   process_result result;
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0) return result;
@@ -91,9 +90,18 @@ process_result run_process(const std::vector<std::string>& argv, const environme
     pollfd fds[3];
     int n = 0;
     int idx_in = -1, idx_out = -1, idx_err = -1;
-    if (to_child >= 0) { idx_in = n; fds[n++] = {to_child, POLLOUT, 0}; }
-    if (from_out >= 0) { idx_out = n; fds[n++] = {from_out, POLLIN, 0}; }
-    if (from_err >= 0) { idx_err = n; fds[n++] = {from_err, POLLIN, 0}; }
+    if (to_child >= 0) {
+      idx_in = n;
+      fds[n++] = {to_child, POLLOUT, 0};
+    }
+    if (from_out >= 0) {
+      idx_out = n;
+      fds[n++] = {from_out, POLLIN, 0};
+    }
+    if (from_err >= 0) {
+      idx_err = n;
+      fds[n++] = {from_err, POLLIN, 0};
+    }
     if (poll(fds, n, -1) < 0) {
       if (errno == EINTR) continue;
       break;
@@ -104,12 +112,14 @@ process_result run_process(const std::vector<std::string>& argv, const environme
       if (w < 0 && errno != EAGAIN && errno != EINTR) written = input.size();
       if (written == input.size()) close_fd(to_child);
     }
-    for (auto [idx, fd, sink] : {std::tuple{idx_out, &from_out, &result.out},
-                                 std::tuple{idx_err, &from_err, &result.err}}) {
+    for (auto [idx, fd, sink] :
+         {std::tuple{idx_out, &from_out, &result.out}, std::tuple{idx_err, &from_err, &result.err}}) {
       if (idx < 0 || !fds[idx].revents) continue;
       const ssize_t r = read(*fd, buffer, sizeof buffer);
-      if (r > 0) sink->append(buffer, static_cast<std::size_t>(r));
-      else if (r == 0 || (errno != EINTR && errno != EAGAIN)) close_fd(*fd);
+      if (r > 0)
+        sink->append(buffer, static_cast<std::size_t>(r));
+      else if (r == 0 || (errno != EINTR && errno != EAGAIN))
+        close_fd(*fd);
     }
   }
   close_fd(to_child);
@@ -117,8 +127,7 @@ process_result run_process(const std::vector<std::string>& argv, const environme
   return result;
 }
 
-streaming_child::streaming_child(const std::vector<std::string>& argv, const environment& env,
-                                 int stdin_fd) {
+streaming_child::streaming_child(const std::vector<std::string>& argv, const environment& env, int stdin_fd) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
   file_actions actions;

@@ -17,8 +17,7 @@ struct process_result {
 };
 
 // Runs to the end, feeding `input` to its standard input and collecting both outputs.
-process_result run_process(const std::vector<std::string>& argv, const environment& env,
-                           const std::string& input = {});
+process_result run_process(const std::vector<std::string>& argv, const environment& env, const std::string& input = {});
 
 // A running child whose standard output the caller reads; the owner kills and reaps it.
 class streaming_child {

@@ -37,8 +37,8 @@ std::string journal_import_stream(const std::string& tip, const std::vector<pend
     out += "mark :" + std::to_string(++mark) + "\n";
     out += "author " + p.name + " <" + p.email + "> " + when + "\n";
     out += std::string("committer ") + hub_committer + " " + when + "\n";
-    append_data(out, "Team journal: " + p.name + " in [" + p.project + "]\n\nTeam-Post: " +
-                         std::to_string(p.id) + "\n");
+    append_data(out,
+                "Team journal: " + p.name + " in [" + p.project + "]\n\nTeam-Post: " + std::to_string(p.id) + "\n");
     if (first) out += "from " + tip + "\n";
     first = false;
     out += "M 100644 inline " + path + "\n";
@@ -56,14 +56,13 @@ process_result shared_repo::git(std::vector<std::string> args, const std::string
   return run_process(args, m_env, input);
 }
 
-std::string shared_repo::create(const std::string& git_dir, const environment& env,
-                                const std::string& org_name, const std::string& day) {
+std::string shared_repo::create(const std::string& git_dir, const environment& env, const std::string& org_name,
+                                const std::string& day) {
   auto init = run_process({"git", "init", "-q", "--bare", "-b", "main", git_dir}, env);
   if (init.exit_code != 0) return "git init failed: " + init.err;
   shared_repo repo(git_dir, env);
   // History is shared: no force-pushes over other members' work, no deleted branches.
-  for (auto setting : {std::pair{"receive.denyNonFastForwards", "true"},
-                       std::pair{"receive.denyDeletes", "true"},
+  for (auto setting : {std::pair{"receive.denyNonFastForwards", "true"}, std::pair{"receive.denyDeletes", "true"},
                        std::pair{"core.logAllRefUpdates", "true"}}) {
     if (repo.git({"config", setting.first, setting.second}).exit_code != 0) return "git config failed";
   }

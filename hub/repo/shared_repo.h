@@ -26,8 +26,8 @@ class shared_repo {
 
   // Creates the bare repository with a first commit that makes it a vault. Empty on success,
   // else what went wrong.
-  static std::string create(const std::string& git_dir, const environment& base_env,
-                            const std::string& org_name, const std::string& day);
+  static std::string create(const std::string& git_dir, const environment& base_env, const std::string& org_name,
+                            const std::string& day);
 
   // Commits each post as its own commit with the member as author, appended to that day's
   // journal file on top of the branch's current tip. A push that moves the tip meanwhile makes

@@ -35,8 +35,14 @@ bool read_cgi_headers(int fd, httplib::Response& res, std::string& rest) {
   std::size_t end = std::string::npos;
   std::size_t sep = 0;
   while (true) {
-    if ((end = buffer.find("\r\n\r\n")) != std::string::npos) { sep = 4; break; }
-    if ((end = buffer.find("\n\n")) != std::string::npos) { sep = 2; break; }
+    if ((end = buffer.find("\r\n\r\n")) != std::string::npos) {
+      sep = 4;
+      break;
+    }
+    if ((end = buffer.find("\n\n")) != std::string::npos) {
+      sep = 2;
+      break;
+    }
     if (buffer.size() > 65536) return false;
     const ssize_t r = read(fd, chunk, sizeof chunk);
     if (r < 0 && errno == EINTR) continue;
@@ -85,9 +91,9 @@ std::optional<git_request> classify_git_request(const std::string& method, const
   return std::nullopt;
 }
 
-void serve_git(shared_repo& repo, const std::string& data_dir, const git_request& what,
-               const member_record& member, const httplib::Request& req, httplib::Response& res,
-               const httplib::ContentReader* reader, std::function<void()> after_push) {
+void serve_git(shared_repo& repo, const std::string& data_dir, const git_request& what, const member_record& member,
+               const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader,
+               std::function<void()> after_push) {
   // The body goes to an unnamed file first, so the child can read it at its own pace while the
   // hub streams the answer; nothing of it stays on disk.
   fd_owner body(open(data_dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
@@ -131,8 +137,9 @@ void serve_git(shared_repo& repo, const std::string& data_dir, const git_request
   env.push_back("GIT_HTTP_EXPORT_ALL=1");
   env.push_back(std::string("PATH_INFO=/") + shared_repo::folder_name + what.sub_path);
   env.push_back("REQUEST_METHOD=" + req.method);
-  env.push_back(std::string("QUERY_STRING=") +
-                (what.sub_path == "/info/refs" ? (what.is_push ? "service=git-receive-pack" : "service=git-upload-pack") : ""));
+  env.push_back(
+      std::string("QUERY_STRING=") +
+      (what.sub_path == "/info/refs" ? (what.is_push ? "service=git-receive-pack" : "service=git-upload-pack") : ""));
   env.push_back("REMOTE_USER=" + member.email);
   env.push_back("REMOTE_ADDR=" + req.remote_addr);
   env.push_back("GIT_COMMITTER_NAME=" + member.name);
@@ -156,8 +163,8 @@ void serve_git(shared_repo& repo, const std::string& data_dir, const git_request
     reply_error(res, {502, "git failed", "git http-backend gave no answer; see the hub's log."});
     return;
   }
-  const std::string content_type = res.has_header("Content-Type") ? res.get_header_value("Content-Type")
-                                                                  : "application/octet-stream";
+  const std::string content_type =
+      res.has_header("Content-Type") ? res.get_header_value("Content-Type") : "application/octet-stream";
   res.headers.erase("Content-Type");  // set again, once, by the content provider
   const bool is_push_rpc = what.is_push && req.method == "POST";
   res.set_chunked_content_provider(

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "store/hub_store.h"
 #include "repo/shared_repo.h"
+#include "store/hub_store.h"
 
 namespace sorvanta::hub {
 
@@ -25,8 +25,8 @@ std::optional<git_request> classify_git_request(const std::string& method, const
 
 // Runs http-backend and streams its answer. `reader` is the request body (POST only);
 // `after_push` runs once a receive-pack answer has been sent in full.
-void serve_git(shared_repo& repo, const std::string& data_dir, const git_request& what,
-               const member_record& member, const httplib::Request& req, httplib::Response& res,
-               const httplib::ContentReader* reader, std::function<void()> after_push);
+void serve_git(shared_repo& repo, const std::string& data_dir, const git_request& what, const member_record& member,
+               const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader,
+               std::function<void()> after_push);
 
 }  // namespace sorvanta::hub

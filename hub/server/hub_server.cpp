@@ -59,16 +59,16 @@ std::optional<member_record> hub_server::authenticate(const httplib::Request& re
   const auto now = failure_throttle::clock::now();
   if (auto wait = m_throttle.wait_needed(req.remote_addr, now)) {
     res.set_header("Retry-After", std::to_string(wait->count()));
-    reply_error(res, {429, "too many attempts",
-                      "Too many wrong tokens from this address; wait " + std::to_string(wait->count()) +
-                          " s and try again."});
+    reply_error(
+        res, {429, "too many attempts",
+              "Too many wrong tokens from this address; wait " + std::to_string(wait->count()) + " s and try again."});
     return std::nullopt;
   }
   const auto token = token_from_authorization(req.get_header_value("Authorization"));
   if (!token) {
     if (for_git) res.set_header("WWW-Authenticate", "Basic realm=\"Sorvanta Hub\", charset=\"UTF-8\"");
-    reply_error(res, {401, "token missing",
-                      "Send your member token (Authorization: Bearer svt_…; for git, as the password)."});
+    reply_error(
+        res, {401, "token missing", "Send your member token (Authorization: Bearer svt_…; for git, as the password)."});
     return std::nullopt;
   }
   std::optional<member_record> member;
@@ -76,8 +76,9 @@ std::optional<member_record> hub_server::authenticate(const httplib::Request& re
   if (!member) {
     m_throttle.record_failure(req.remote_addr, now);
     if (for_git) res.set_header("WWW-Authenticate", "Basic realm=\"Sorvanta Hub\", charset=\"UTF-8\"");
-    reply_error(res, {401, "unknown token",
-                      "The hub does not know this member token, or it was revoked. Ask an owner or admin for a new one."});
+    reply_error(res,
+                {401, "unknown token",
+                 "The hub does not know this member token, or it was revoked. Ask an owner or admin for a new one."});
     return std::nullopt;
   }
   return member;
@@ -91,10 +92,11 @@ void hub_server::info(const httplib::Request& req, httplib::Response& res) {
   for (const auto& m : m_store.members()) members.push_back(member_json(m));
   reply_json(res, 200,
              {{"me", {{"name", me->name}, {"email", me->email}, {"role", role_name(me->role)}}},
-              {"seats", {{"orgName", org.name},
-                         {"usedSeats", m_store.used_seats()},
-                         {"maxSeats", org.max_seats},
-                         {"members", std::move(members)}}}});
+              {"seats",
+               {{"orgName", org.name},
+                {"usedSeats", m_store.used_seats()},
+                {"maxSeats", org.max_seats},
+                {"members", std::move(members)}}}});
 }
 
 std::string hub_server::notes_json() {
@@ -105,8 +107,8 @@ std::string hub_server::notes_json() {
     const std::size_t count = std::min(notes->size(), max_feed_notes);
     for (std::size_t i = 0; i < count; ++i) {
       const auto& n = (*notes)[i];
-      list.push_back({{"id", n.id}, {"project", n.project}, {"title", n.title},
-                      {"conclusion", n.conclusion}, {"by", n.by}});
+      list.push_back(
+          {{"id", n.id}, {"project", n.project}, {"title", n.title}, {"conclusion", n.conclusion}, {"by", n.by}});
     }
     m_notes_json = dump_json(list);
     m_notes_json_source = notes;
@@ -123,9 +125,9 @@ void hub_server::feed(const httplib::Request& req, httplib::Response& res) {
   }
   // The notes part is cached as text and only rebuilt after the repository changed.
   res.status = 200;
-  res.set_content("{\"date\":\"" + today + "\",\"todayJournals\":" + dump_json(journal) +
-                      ",\"notes\":" + notes_json() + "}",
-                  "application/json; charset=utf-8");
+  res.set_content(
+      "{\"date\":\"" + today + "\",\"todayJournals\":" + dump_json(journal) + ",\"notes\":" + notes_json() + "}",
+      "application/json; charset=utf-8");
 }
 
 void hub_server::commit_pending() {
@@ -201,13 +203,12 @@ void hub_server::post_journal(const httplib::Request& req, httplib::Response& re
   const auto now = now_local();
   // Stored and synced before the answer: from then on the post survives a crash.
   submit_post({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
-  reply_json(res, 201, {{"ok", true},
-                        {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text},
-                                   {"author", me->name}}}});
+  reply_json(res, 201,
+             {{"ok", true},
+              {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text}, {"author", me->name}}}});
 }
 
-void hub_server::invite(const httplib::Request& req, httplib::Response& res,
-                        const httplib::ContentReader& reader) {
+void hub_server::invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
   const auto me = authenticate(req, res, false);
   if (!me) return;
   if (!can_invite(me->role)) {
@@ -277,8 +278,7 @@ void hub_server::install(httplib::Server& server) {
       std::rethrow_exception(ep);
     } catch (const std::exception& e) {
       what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     std::cerr << "sorvanta-hub: " << req.method << " " << req.path << " failed: " << what << "\n";
     reply_error(res, {500, "hub failure", "The hub failed to answer; see its log."});
   });

@@ -27,8 +27,7 @@ class hub_server {
   void install(httplib::Server& server);
 
  private:
-  std::optional<member_record> authenticate(const httplib::Request& req, httplib::Response& res,
-                                            bool for_git);
+  std::optional<member_record> authenticate(const httplib::Request& req, httplib::Response& res, bool for_git);
   void info(const httplib::Request& req, httplib::Response& res);
   void feed(const httplib::Request& req, httplib::Response& res);
   void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);

@@ -41,11 +41,8 @@ std::string join_path(const std::string& dir, const std::string& name) {
 // git runs with this environment and nothing else of ours: no user or system config, no prompts.
 environment git_environment(const std::string& data_dir) {
   const char* path = getenv("PATH");
-  return {std::string("PATH=") + (path ? path : "/usr/local/bin:/usr/bin:/bin"),
-          "HOME=" + data_dir,
-          "GIT_CONFIG_NOSYSTEM=1",
-          "GIT_TERMINAL_PROMPT=0",
-          "LC_ALL=C"};
+  return {std::string("PATH=") + (path ? path : "/usr/local/bin:/usr/bin:/bin"), "HOME=" + data_dir,
+          "GIT_CONFIG_NOSYSTEM=1", "GIT_TERMINAL_PROMPT=0", "LC_ALL=C"};
 }
 
 std::optional<int> parse_number(const std::string& text, int low, int high) {
@@ -84,8 +81,7 @@ int run_init(const command_line& cl) {
   } catch (const std::exception& e) {
     return fail(e.what());
   }
-  std::cout << "Created the team hub \"" << *org << "\" in " << *data << " with " << *seats
-            << " write seats.\n"
+  std::cout << "Created the team hub \"" << *org << "\" in " << *data << " with " << *seats << " write seats.\n"
             << "Owner token for " << *email << " (shown only now; keep it safe):\n"
             << *token << "\n";
   return 0;
@@ -163,12 +159,11 @@ int main(int argc, char** argv) {
   // A child (git) that exits early must not take the hub down with a write to its closed pipe.
   signal(SIGPIPE, SIG_IGN);
   std::string error;
-  const auto cl = parse_command_line(
-      std::vector<std::string>(argv + 1, argv + argc),
-      {{"init", {"data", "org", "seats", "owner-email", "owner-name"}},
-       {"serve", {"data", "host", "port", "tls-cert", "tls-key"}},
-       {"deactivate", {"data", "email"}}},
-      error);
+  const auto cl = parse_command_line(std::vector<std::string>(argv + 1, argv + argc),
+                                     {{"init", {"data", "org", "seats", "owner-email", "owner-name"}},
+                                      {"serve", {"data", "host", "port", "tls-cert", "tls-key"}},
+                                      {"deactivate", {"data", "email"}}},
+                                     error);
   if (!cl) {
     std::cerr << "sorvanta-hub: " << error << "\n" << usage;
     return 2;

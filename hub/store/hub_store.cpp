@@ -69,11 +69,16 @@ void hub_store::create(const std::string& path, const std::string& org_name, int
   transaction t(db);
   db.exec(schema);
   statement(db, "INSERT INTO org (id, name, max_seats) VALUES (1, ?, ?)")
-      .bind(1, org_name).bind(2, static_cast<std::int64_t>(max_seats)).step();
+      .bind(1, org_name)
+      .bind(2, static_cast<std::int64_t>(max_seats))
+      .step();
   statement(db, "INSERT INTO members (name, email, role) VALUES (?, ?, 'owner')")
-      .bind(1, owner_name).bind(2, owner_email).step();
+      .bind(1, owner_name)
+      .bind(2, owner_email)
+      .step();
   statement(db, "INSERT INTO tokens (member_id, hash) VALUES (last_insert_rowid(), ?)")
-      .bind(1, owner_token_hash).step();
+      .bind(1, owner_token_hash)
+      .step();
   t.commit();
 }
 
@@ -111,8 +116,7 @@ int hub_store::used_seats() {
 }
 
 std::variant<member_record, hub_error> hub_store::invite(role inviter, const std::string& name,
-                                                         const std::string& email,
-                                                         const std::string& role_text,
+                                                         const std::string& email, const std::string& role_text,
                                                          const std::string& token_hash) {
   std::lock_guard lock(m_write_mutex);
   transaction t(m_write);
@@ -132,7 +136,10 @@ std::variant<member_record, hub_error> hub_store::invite(role inviter, const std
     }
   }
   statement(m_write, "INSERT INTO members (name, email, role) VALUES (?, ?, ?)")
-      .bind(1, name).bind(2, email).bind(3, role_text).step();
+      .bind(1, name)
+      .bind(2, email)
+      .bind(3, role_text)
+      .step();
   const std::int64_t id = sqlite3_last_insert_rowid(m_write.get());
   statement(m_write, "INSERT INTO tokens (member_id, hash) VALUES (?, ?)").bind(1, id).bind(2, token_hash).step();
   t.commit();
@@ -157,8 +164,14 @@ std::vector<std::int64_t> hub_store::add_posts(const std::vector<new_post>& post
               "VALUES (?, ?, ?, ?, ?, ?, ?)");
   std::vector<std::int64_t> ids;
   for (const auto& p : posts) {
-    s.bind(1, p.member_id).bind(2, p.day).bind(3, p.time).bind(4, p.project).bind(5, p.text)
-        .bind(6, p.unix_time).bind(7, p.tz_offset).step();
+    s.bind(1, p.member_id)
+        .bind(2, p.day)
+        .bind(3, p.time)
+        .bind(4, p.project)
+        .bind(5, p.text)
+        .bind(6, p.unix_time)
+        .bind(7, p.tz_offset)
+        .step();
     s.reset();
     ids.push_back(sqlite3_last_insert_rowid(m_write.get()));
   }
@@ -184,8 +197,8 @@ std::vector<pending_post> hub_store::pending_posts() {
               "FROM journal j JOIN members m ON m.id = j.member_id WHERE j.in_repo = 0 ORDER BY j.id");
   std::vector<pending_post> out;
   while (s.step()) {
-    out.push_back({s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.integer(5), s.text(6),
-                   s.text(7), s.text(8)});
+    out.push_back(
+        {s.integer(0), s.text(1), s.text(2), s.text(3), s.text(4), s.integer(5), s.text(6), s.text(7), s.text(8)});
   }
   return out;
 }

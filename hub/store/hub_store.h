@@ -66,9 +66,8 @@ class hub_store {
   explicit hub_store(const std::string& path);
 
   // Creates the tables, the organisation and its owner (init only).
-  static void create(const std::string& path, const std::string& org, int max_seats,
-                     const std::string& owner_name, const std::string& owner_email,
-                     const std::string& owner_token_hash);
+  static void create(const std::string& path, const std::string& org, int max_seats, const std::string& owner_name,
+                     const std::string& owner_email, const std::string& owner_token_hash);
 
   org_record org();
   // The active member whose unrevoked token has this hash.
@@ -78,9 +77,8 @@ class hub_store {
 
   // Adds a member and their token hash, checking the inviter's role and the seats in the same
   // transaction, so two invitations can never both take the last seat.
-  std::variant<member_record, hub_error> invite(role inviter, const std::string& name,
-                                                const std::string& email, const std::string& role_text,
-                                                const std::string& token_hash);
+  std::variant<member_record, hub_error> invite(role inviter, const std::string& name, const std::string& email,
+                                                const std::string& role_text, const std::string& token_hash);
   // Marks a member inactive: their seat frees up and their tokens stop working.
   bool deactivate(const std::string& email);
 

@@ -6,15 +6,18 @@ namespace sorvanta::hub {
 namespace {
 
 TEST(credentials, token_comes_from_bearer_or_basic_password) {
-  struct row { const char* header; std::optional<std::string> token; };
+  struct row {
+    const char* header;
+    std::optional<std::string> token;
+  };
   for (const row& r : {
            row{"Bearer svt_abc", "svt_abc"},
            row{"bearer   svt_abc  ", "svt_abc"},
-           row{"Basic dXNlcjpzdnRfYWJj", "svt_abc"},       // user:svt_abc
-           row{"basic eDpzdnRfYTpi", "svt_a:b"},           // x:svt_a:b, the password keeps its colon
-           row{"Basic OnN2dF9hYmM=", "svt_abc"},           // empty user name
-           row{"Basic dXNlcjo=", std::nullopt},            // empty password
-           row{"Basic dXNlcg==", std::nullopt},            // no colon
+           row{"Basic dXNlcjpzdnRfYWJj", "svt_abc"},  // user:svt_abc
+           row{"basic eDpzdnRfYTpi", "svt_a:b"},      // x:svt_a:b, the password keeps its colon
+           row{"Basic OnN2dF9hYmM=", "svt_abc"},      // empty user name
+           row{"Basic dXNlcjo=", std::nullopt},       // empty password
+           row{"Basic dXNlcg==", std::nullopt},       // no colon
            row{"Basic !!!!", std::nullopt},
            row{"Bearer", std::nullopt},
            row{"Bearer ", std::nullopt},

@@ -7,7 +7,12 @@ namespace {
 
 // Which git requests the hub serves, and which count as a push (refused to viewers).
 TEST(git_requests, only_smart_http_is_served_and_pushes_are_recognised) {
-  struct row { const char* method; const char* path; const char* service; int expected; };  // -1 refused, 0 read, 1 push
+  struct row {
+    const char* method;
+    const char* path;
+    const char* service;
+    int expected;
+  };  // -1 refused, 0 read, 1 push
   for (const row& r : {
            row{"GET", "/git/info/refs", "git-upload-pack", 0},
            row{"GET", "/git/info/refs", "git-receive-pack", 1},

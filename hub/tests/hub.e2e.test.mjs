@@ -54,14 +54,14 @@ describe("a hub with an owner, seats and members", () => {
   test("invitations follow the role table and the seats", async () => {
     // [inviter, name, role, expected status]
     const steps = [
-      ["owner", "Bo", "admin", 201],       // seat 2 of 3
-      ["bo", "Cy", "member", 201],         // seat 3 of 3
-      ["bo", "Di", "member", 409],         // no seat left
+      ["owner", "Bo", "admin", 201], // seat 2 of 3
+      ["bo", "Cy", "member", 201], // seat 3 of 3
+      ["bo", "Di", "member", 409], // no seat left
       ["owner", "Ed", "admin", 409],
-      ["bo", "Fay", "viewer", 201],        // viewers take no seat
-      ["cy", "Gus", "viewer", 403],        // members cannot invite
-      ["fay", "Hal", "viewer", 403],       // nor can viewers
-      ["owner", "Ivy", "owner", 400],      // owner cannot be given
+      ["bo", "Fay", "viewer", 201], // viewers take no seat
+      ["cy", "Gus", "viewer", 403], // members cannot invite
+      ["fay", "Hal", "viewer", 403], // nor can viewers
+      ["owner", "Ivy", "owner", 400], // owner cannot be given
       ["owner", "Jo", "superuser", 400],
     ];
     for (const [inviter, name, role, status] of steps) {
@@ -77,9 +77,15 @@ describe("a hub with an owner, seats and members", () => {
     const info = await api(url, "GET", "/team/info", tokens.fay);
     assert.equal(info.json.me.role, "viewer");
     assert.equal(info.json.seats.usedSeats, 3);
-    assert.deepEqual(info.json.seats.members.map((m) => [m.name, m.role, m.active]), [
-      ["Ada", "owner", true], ["Bo", "admin", true], ["Cy", "member", true], ["Fay", "viewer", true],
-    ]);
+    assert.deepEqual(
+      info.json.seats.members.map((m) => [m.name, m.role, m.active]),
+      [
+        ["Ada", "owner", true],
+        ["Bo", "admin", true],
+        ["Cy", "member", true],
+        ["Fay", "viewer", true],
+      ],
+    );
     const duplicate = await api(url, "POST", "/team/members", owner, { name: "Bo 2", email: "BO@example.com", role: "viewer" });
     assert.equal(duplicate.status, 409);
   });
@@ -112,12 +118,21 @@ describe("a hub with an owner, seats and members", () => {
         resolve(res.statusCode);
       });
       req.on("error", reject);
-      req.write("z".repeat(1000));  // the rest never comes: the answer must not wait for it
+      req.write("z".repeat(1000)); // the rest never comes: the answer must not wait for it
     });
     assert.equal(bodyOnGet, 413);
-    const stream = new ReadableStream({ start(c) { c.enqueue(new TextEncoder().encode('{"text":"x"}')); c.close(); } });
-    const chunked = await fetch(url + "/team/journal", { method: "POST", body: stream, duplex: "half",
-      headers: { authorization: `Bearer ${owner}`, "content-type": "application/json" } });
+    const stream = new ReadableStream({
+      start(c) {
+        c.enqueue(new TextEncoder().encode('{"text":"x"}'));
+        c.close();
+      },
+    });
+    const chunked = await fetch(url + "/team/journal", {
+      method: "POST",
+      body: stream,
+      duplex: "half",
+      headers: { authorization: `Bearer ${owner}`, "content-type": "application/json" },
+    });
     assert.equal(chunked.status, 413);
   });
 
@@ -146,8 +161,13 @@ describe("a hub with an owner, seats and members", () => {
   test("50 concurrent posts all land, in the feed and in the repository", async () => {
     const writers = [owner, tokens.bo];
     const texts = Array.from({ length: 50 }, (_, i) => `concurrent post ${i}`);
-    const results = await Promise.all(texts.map((text, i) => api(url, "POST", "/team/journal", writers[i % 2], { text, project: "shared" })));
-    assert.deepEqual(results.map((r) => r.status), texts.map(() => 201));
+    const results = await Promise.all(
+      texts.map((text, i) => api(url, "POST", "/team/journal", writers[i % 2], { text, project: "shared" })),
+    );
+    assert.deepEqual(
+      results.map((r) => r.status),
+      texts.map(() => 201),
+    );
     const feed = await api(url, "GET", "/team/feed", owner);
     const posted = feed.json.todayJournals.filter((e) => e.text.startsWith("concurrent post "));
     assert.equal(posted.length, 50);
@@ -171,18 +191,27 @@ describe("a hub with an owner, seats and members", () => {
     mkdirSync(join(member.dir, "projects/shared/notes"), { recursive: true });
     const note = (id, title, created) =>
       `---\nid: ${id}\ntype: decision\nproject: shared\ntitle: ${title}\nconclusion: because ${title}\ncreated: ${created}\nby: human\n---\n# ${title}\n`;
-    writeFileSync(join(member.dir, "projects/shared/notes/20261201-aaaaaa.md"), note("20261201-aaaaaa", "Older", "2026-12-01T09:00:00+00:00"));
-    writeFileSync(join(member.dir, "projects/shared/notes/20261210-bbbbbb.md"), note("20261210-bbbbbb", "Newer", "2026-12-10T09:00:00+00:00"));
+    writeFileSync(
+      join(member.dir, "projects/shared/notes/20261201-aaaaaa.md"),
+      note("20261201-aaaaaa", "Older", "2026-12-01T09:00:00+00:00"),
+    );
+    writeFileSync(
+      join(member.dir, "projects/shared/notes/20261210-bbbbbb.md"),
+      note("20261210-bbbbbb", "Newer", "2026-12-10T09:00:00+00:00"),
+    );
     await git(["add", "-A"], { cwd: member.dir });
     await git(["commit", "-qm", "Two shared notes"], { cwd: member.dir });
     const push = await git(["push", "-q", "origin", "HEAD:main"], { cwd: member.dir });
     assert.equal(push.code, 0, push.stderr);
 
     const feed = await api(url, "GET", "/team/feed", tokens.fay);
-    assert.deepEqual(feed.json.notes.map((n) => [n.id, n.title, n.conclusion, n.by, n.project]), [
-      ["20261210-bbbbbb", "Newer", "because Newer", "human", "shared"],
-      ["20261201-aaaaaa", "Older", "because Older", "human", "shared"],
-    ]);
+    assert.deepEqual(
+      feed.json.notes.map((n) => [n.id, n.title, n.conclusion, n.by, n.project]),
+      [
+        ["20261210-bbbbbb", "Newer", "because Newer", "human", "shared"],
+        ["20261201-aaaaaa", "Older", "because Older", "human", "shared"],
+      ],
+    );
 
     const post = await api(url, "POST", "/team/journal", owner, { text: "after the push" });
     assert.equal(post.status, 201);
@@ -288,17 +317,37 @@ describe("TLS", () => {
   test("serve --tls-cert/--tls-key answers over https", async () => {
     const made = await initHub();
     const dir = tempDir();
-    const cert = join(dir, "cert.pem"), key = join(dir, "key.pem");
-    const gen = await run("openssl", ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-      "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"]);
+    const cert = join(dir, "cert.pem"),
+      key = join(dir, "key.pem");
+    const gen = await run("openssl", [
+      "req",
+      "-x509",
+      "-newkey",
+      "rsa:2048",
+      "-nodes",
+      "-keyout",
+      key,
+      "-out",
+      cert,
+      "-days",
+      "2",
+      "-subj",
+      "/CN=127.0.0.1",
+      "-addext",
+      "subjectAltName=IP:127.0.0.1",
+    ]);
     assert.equal(gen.code, 0, gen.stderr);
     const hub = await startHub(made.data, ["--tls-cert", cert, "--tls-key", key]);
     try {
       assert.match(hub.url, /^https:\/\/127\.0\.0\.1:\d+$/);
       const https = await import("node:https");
       const status = await new Promise((resolve, reject) => {
-        https.get(`${hub.url}/team/info`, { ca: readFileSync(cert), headers: { authorization: `Bearer ${made.ownerToken}` } },
-          (res) => { res.resume(); resolve(res.statusCode); }).on("error", reject);
+        https
+          .get(`${hub.url}/team/info`, { ca: readFileSync(cert), headers: { authorization: `Bearer ${made.ownerToken}` } }, (res) => {
+            res.resume();
+            resolve(res.statusCode);
+          })
+          .on("error", reject);
       });
       assert.equal(status, 200);
     } finally {

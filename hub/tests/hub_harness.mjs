@@ -31,8 +31,19 @@ export function run(program, args, options = {}) {
 /** `sorvanta-hub init`; answers the data folder and the owner's token. */
 export async function initHub({ org = "Acme", seats = 5, ownerEmail = "ada@example.com", ownerName = "Ada" } = {}) {
   const data = join(tempDir(), "hub");
-  const r = await run(hubBinary, ["init", "--data", data, "--org", org, "--seats", String(seats),
-    "--owner-email", ownerEmail, "--owner-name", ownerName]);
+  const r = await run(hubBinary, [
+    "init",
+    "--data",
+    data,
+    "--org",
+    org,
+    "--seats",
+    String(seats),
+    "--owner-email",
+    ownerEmail,
+    "--owner-name",
+    ownerName,
+  ]);
   if (r.code !== 0) throw new Error(`init failed: ${r.stderr}`);
   const token = /svt_[A-Za-z0-9_-]{32}/.exec(r.stdout)?.[0];
   if (!token) throw new Error(`init printed no token: ${r.stdout}`);

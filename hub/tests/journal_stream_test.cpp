@@ -6,7 +6,8 @@ namespace sorvanta::hub {
 namespace {
 
 TEST(journal_import, appends_each_post_as_its_own_commit_by_its_member) {
-  std::map<std::string, std::optional<std::string>> contents = {{"journal/2026/2026-12-13.md", "# 2026-12-13\n\n- 08:00 · [x] pushed"}};
+  std::map<std::string, std::optional<std::string>> contents = {
+      {"journal/2026/2026-12-13.md", "# 2026-12-13\n\n- 08:00 · [x] pushed"}};
   const std::vector<pending_post> posts = {
       {7, "2026-12-13", "09:00", "shared", "first", 1800000000, "+0100", "Ada", "ada@example.com"},
       {8, "2026-12-13", "09:01", "shared", "second", 1800000060, "+0100", "Bo", "bo@example.com"},

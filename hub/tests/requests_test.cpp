@@ -6,7 +6,11 @@ namespace sorvanta::hub {
 namespace {
 
 TEST(journal_posts, are_trimmed_to_one_line_with_shared_as_default_project) {
-  struct row { const char* body; const char* text; const char* project; };
+  struct row {
+    const char* body;
+    const char* text;
+    const char* project;
+  };
   for (const row& r : {row{R"({"text":"  ship it  ","project":"shared"})", "ship it", "shared"},
                        row{R"({"text":"a\nb\r\nc"})", "a b c", "shared"},
                        row{R"({"text":"决定采用 WAL","project":"db-team_2"})", "决定采用 WAL", "db-team_2"},
@@ -23,9 +27,10 @@ TEST(journal_posts, bad_input_is_refused_with_400) {
   EXPECT_TRUE(std::holds_alternative<journal_post>(parse_journal_post(R"({"text":")" + longest + R"("})")));
   for (const std::string& body :
        {std::string("{"), std::string("[]"), std::string("\"text\""), std::string("{}"),
-        std::string(R"({"text":"   "})"), std::string(R"({"text":42})"), std::string(R"({"text":"ok","project":"../x"})"),
-        std::string(R"({"text":"ok","project":"has space"})"), std::string(R"({"text":"ok","project":7})"),
-        std::string(R"({"text":"bell\u0007"})"), R"({"text":")" + longest + R"(y"})"}) {
+        std::string(R"({"text":"   "})"), std::string(R"({"text":42})"),
+        std::string(R"({"text":"ok","project":"../x"})"), std::string(R"({"text":"ok","project":"has space"})"),
+        std::string(R"({"text":"ok","project":7})"), std::string(R"({"text":"bell\u0007"})"),
+        R"({"text":")" + longest + R"(y"})"}) {
     const auto parsed = parse_journal_post(body);
     ASSERT_TRUE(std::holds_alternative<hub_error>(parsed)) << body;
     EXPECT_EQ(std::get<hub_error>(parsed).status, 400) << body;
@@ -42,13 +47,11 @@ TEST(invitations, keep_the_fields_as_typed_after_trimming) {
 }
 
 TEST(invitations, bad_input_is_refused_with_400) {
-  for (const char* body : {"not json", R"({"email":"a@b.c","role":"member"})",
-                           R"({"name":"A","role":"member"})", R"({"name":"A","email":"a@b.c"})",
-                           R"({"name":"A","email":"not-an-address","role":"member"})",
-                           R"({"name":"A","email":"a b@c.d","role":"member"})",
-                           R"({"name":"A","email":"a@b@c","role":"member"})",
-                           R"({"name":"<A>","email":"a@b.c","role":"member"})",
-                           R"({"name":"A","email":"a@b.c","role":5})"}) {
+  for (const char* body :
+       {"not json", R"({"email":"a@b.c","role":"member"})", R"({"name":"A","role":"member"})",
+        R"({"name":"A","email":"a@b.c"})", R"({"name":"A","email":"not-an-address","role":"member"})",
+        R"({"name":"A","email":"a b@c.d","role":"member"})", R"({"name":"A","email":"a@b@c","role":"member"})",
+        R"({"name":"<A>","email":"a@b.c","role":"member"})", R"({"name":"A","email":"a@b.c","role":5})"}) {
     const auto parsed = parse_invitation(body);
     ASSERT_TRUE(std::holds_alternative<hub_error>(parsed)) << body;
     EXPECT_EQ(std::get<hub_error>(parsed).status, 400) << body;

@@ -9,7 +9,10 @@ TEST(journal_lines, use_the_vault_line_format_with_the_member_as_author) {
   EXPECT_EQ(format_journal_line("09:05", "shared", "ship the WAL change", "ada"),
             "- 09:05 · [shared] ship the WAL change — @ada");
   EXPECT_EQ(journal_path("2026-12-13"), "journal/2026/2026-12-13.md");
-  struct row { const char* email; const char* handle; };
+  struct row {
+    const char* email;
+    const char* handle;
+  };
   for (const row& r : {row{"ada@example.com", "ada"}, row{"ada.l+team@x.y", "ada.lteam"},
                        row{"李雷@example.com", "member"}, row{"a_b-c@x", "a_b-c"}}) {
     EXPECT_EQ(author_handle(r.email), r.handle) << r.email;

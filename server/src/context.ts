@@ -92,7 +92,8 @@ export function createContext(vault: string, options: ContextOptions = {}): Serv
     try {
       return confinePath(vault, rel);
     } catch (err) {
-      if (err instanceof PathRefused) throw new ApiError(403, "path refused", `The path "${String(rel).slice(0, 200)}" is not inside the vault (${err.reason}).`);
+      if (err instanceof PathRefused)
+        throw new ApiError(403, "path refused", `The path "${String(rel).slice(0, 200)}" is not inside the vault (${err.reason}).`);
       throw err;
     }
   };

@@ -28,7 +28,9 @@ async function main(argv: string[]): Promise<void> {
     process.stdout.write(HELP);
     return;
   }
-  await (await load())(args);
+  await (
+    await load()
+  )(args);
 }
 
 main(process.argv.slice(2)).catch((err: unknown) => {

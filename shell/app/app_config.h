@@ -20,11 +20,11 @@ struct app_config {
   const char* executable_name;
   const char* identifier;
   const char* development_address;  // only a development build starts here
-  const char* launcher_name;         // started from the shell's own folder
-  const char* scheme;                // serves the embedded web UI
-  const char* scheme_origin;         // the scheme's origin, also its CORS origin
+  const char* launcher_name;        // started from the shell's own folder
+  const char* scheme;               // serves the embedded web UI
+  const char* scheme_origin;        // the scheme's origin, also its CORS origin
   const char* first_page;
-  hotkey bring_to_front_key;         // brings `main` forward from anywhere
+  hotkey bring_to_front_key;  // brings `main` forward from anywhere
   window_config main_window;
 };
 

@@ -20,8 +20,8 @@ std::optional<std::string> brotli_decompress(std::string_view compressed) {
   for (;;) {
     std::size_t available_out = out.size() - written;
     auto next_out = reinterpret_cast<uint8_t*>(out.data()) + written;
-    const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-        state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(state.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
     written = out.size() - available_out;
     if (result == BROTLI_DECODER_RESULT_SUCCESS) {
       if (available_in != 0) return std::nullopt;

@@ -27,16 +27,17 @@ std::string help_text(const char* executable_name, const char* product_name) {
   text += " [--help] [--version]\n\n";
   text += "Opens the ";
   text += product_name;
-  text += " window and starts the local server on the vault (~/Sorvanta,\n"
-          "or the folder named by SORVANTA_VAULT).\n\n"
-          "In the window:\n"
-          "  Alt+Space       bring the window forward from anywhere\n"
-          "  Ctrl+K          write a line into today's journal\n"
-          "  F1              about this version\n"
-          "  Ctrl+Q          quit\n\n"
-          "Options:\n"
-          "  --help          show this text and exit\n"
-          "  --version       show the version and exit\n";
+  text +=
+      " window and starts the local server on the vault (~/Sorvanta,\n"
+      "or the folder named by SORVANTA_VAULT).\n\n"
+      "In the window:\n"
+      "  Alt+Space       bring the window forward from anywhere\n"
+      "  Ctrl+K          write a line into today's journal\n"
+      "  F1              about this version\n"
+      "  Ctrl+Q          quit\n\n"
+      "Options:\n"
+      "  --help          show this text and exit\n"
+      "  --version       show the version and exit\n";
   return text;
 }
 

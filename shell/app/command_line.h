@@ -9,8 +9,8 @@ namespace sorvanta {
 struct command_line {
   bool show_help = false;
   bool show_version = false;
-  bool automation = false;               // let a WebDriver session take over the window
-  std::vector<std::string> unknown;      // ignored: the toolkit may have its own
+  bool automation = false;           // let a WebDriver session take over the window
+  std::vector<std::string> unknown;  // ignored: the toolkit may have its own
 };
 
 // Reads argv[1..]; toolkit options must already have been taken out by the toolkit.

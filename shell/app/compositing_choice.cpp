@@ -10,8 +10,7 @@ namespace {
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
 }
 
@@ -31,8 +30,7 @@ bool software_gallium_driver(const std::optional<std::string>& value) {
 bool is_render_node(const std::string& name) {
   constexpr std::string_view prefix = "renderD";
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-  return std::all_of(name.begin() + prefix.size(), name.end(),
-                     [](unsigned char c) { return std::isdigit(c); });
+  return std::all_of(name.begin() + prefix.size(), name.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 bool has_token(const std::string& list, std::string_view token) {
@@ -46,11 +44,9 @@ bool has_token(const std::string& list, std::string_view token) {
 }  // namespace
 
 compositing choose_compositing(const graphics_facts& facts, const egl_device_query& egl_devices) {
-  if (truthy(facts.libgl_always_software) || software_gallium_driver(facts.gallium_driver))
-    return compositing::off;
+  if (truthy(facts.libgl_always_software) || software_gallium_driver(facts.gallium_driver)) return compositing::off;
   // Mesa drives a GPU through its render node; without one only software GL is left.
-  if (std::none_of(facts.dri_entries.begin(), facts.dri_entries.end(), is_render_node))
-    return compositing::off;
+  if (std::none_of(facts.dri_entries.begin(), facts.dri_entries.end(), is_render_node)) return compositing::off;
   const std::optional<std::vector<std::string>> devices = egl_devices();
   if (!devices) return compositing::platform_default;
   const bool gpu = std::any_of(devices->begin(), devices->end(), [](const std::string& extensions) {

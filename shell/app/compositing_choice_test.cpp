@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         choice_case{"render_node_with_proprietary_device", {{}, {}, gpu_nodes}, {{nvidia_device}}, gpu, true},
         choice_case{"render_node_only_software_device", {{}, {}, gpu_nodes}, {{software_device}}, off, true},
         choice_case{"render_node_no_devices", {{}, {}, gpu_nodes}, devices{std::vector<std::string>{}}, off, true},
-        choice_case{"software_name_inside_a_longer_token", {{}, {}, gpu_nodes}, {{"EGL_MESA_device_software_x"}}, gpu, true},
+        choice_case{
+            "software_name_inside_a_longer_token", {{}, {}, gpu_nodes}, {{"EGL_MESA_device_software_x"}}, gpu, true},
         choice_case{"devices_cannot_be_listed", {{}, {}, gpu_nodes}, std::nullopt, gpu, true}),
     [](const testing::TestParamInfo<choice_case>& info) { return std::string(info.param.name); });
 

@@ -52,22 +52,21 @@ const std::array<signature, 11> signatures{{
 
 // Tags that mark an HTML document when they open it, as browsers sniff them.
 constexpr std::array<std::string_view, 17> html_openings{
-    "<!doctype html", "<html", "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table",
-    "<a", "<style", "<title", "<b", "<body", "<br", "<p", "<!--"};
+    "<!doctype html", "<html",  "<head", "<script", "<iframe", "<h1", "<div", "<font", "<table", "<a",
+    "<style",         "<title", "<b",    "<body",   "<br",     "<p",  "<!--"};
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
 
 bool looks_like_html(std::string_view content) {
   std::size_t i = 0;
-  while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\n' ||
-                                content[i] == '\r' || content[i] == '\f'))
+  while (i < content.size() &&
+         (content[i] == ' ' || content[i] == '\t' || content[i] == '\n' || content[i] == '\r' || content[i] == '\f'))
     ++i;
   const std::string_view rest = content.substr(i);
   for (std::string_view tag : html_openings) {

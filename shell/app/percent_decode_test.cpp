@@ -26,24 +26,21 @@ TEST_P(percent_decode_test, decodes_escapes_as_utf8_with_replacement) {
   EXPECT_EQ(percent_decode(GetParam().input), GetParam().output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    escapes, percent_decode_test,
-    testing::Values(decode_case{"plain", "plain"}, decode_case{"a%20b", "a b"},
-                    decode_case{"%2e%2E", ".."}, decode_case{"caf%C3%A9", "caf\xC3\xA9"},
-                    decode_case{"%E4%BA%BA", "\xE4\xBA\xBA"},
-                    decode_case{"%FF", "\xEF\xBF\xBD"},
-                    decode_case{"%C3", "\xEF\xBF\xBD"},
-                    decode_case{"%C3x", "\xEF\xBF\xBDx"},
-                    decode_case{"%E4%BA", "\xEF\xBF\xBD"},
-                    decode_case{"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                    decode_case{"%zz", "%zz"}, decode_case{"%4", "%4"}, decode_case{"%", "%"},
-                    decode_case{"100%", "100%"}, decode_case{"%%41", "%A"}),
-    [](const auto& info) {
-      std::string name = "n" + std::to_string(info.index) + "_";
-      for (const char* c = info.param.input; *c != '\0'; ++c)
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(escapes, percent_decode_test,
+                         testing::Values(decode_case{"plain", "plain"}, decode_case{"a%20b", "a b"},
+                                         decode_case{"%2e%2E", ".."}, decode_case{"caf%C3%A9", "caf\xC3\xA9"},
+                                         decode_case{"%E4%BA%BA", "\xE4\xBA\xBA"}, decode_case{"%FF", "\xEF\xBF\xBD"},
+                                         decode_case{"%C3", "\xEF\xBF\xBD"}, decode_case{"%C3x", "\xEF\xBF\xBDx"},
+                                         decode_case{"%E4%BA", "\xEF\xBF\xBD"},
+                                         decode_case{"%ED%A0%80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                         decode_case{"%zz", "%zz"}, decode_case{"%4", "%4"}, decode_case{"%", "%"},
+                                         decode_case{"100%", "100%"}, decode_case{"%%41", "%A"}),
+                         [](const auto& info) {
+                           std::string name = "n" + std::to_string(info.index) + "_";
+                           for (const char* c = info.param.input; *c != '\0'; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
 
 TEST(utf8, validity) {
   EXPECT_TRUE(is_valid_utf8("ascii \xC3\xA9 \xF0\x9F\x98\x80"));

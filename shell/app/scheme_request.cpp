@@ -26,8 +26,7 @@ std::string request_path(std::string_view uri) {
 
 std::optional<asset_response> answer_request(std::string_view uri, const asset_table& table) {
   const std::string path = request_path(uri);
-  const std::string keys[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html",
-                              "/index.html"};
+  const std::string keys[] = {"/" + path, "/" + path + ".html", "/" + path + "/index.html", "/index.html"};
   for (const std::string& key : keys) {
     const auto compressed = table.find(key);
     if (!compressed) continue;

@@ -67,9 +67,10 @@ TEST(run_shell, opens_window_then_shortcut_then_server_then_loop_and_kills_the_s
   recording_platform platform;
   platform.server_output = {"server: starting\n{\"url\":\"http://127.0.0.1:4", "1/\"}\r\n", "{\"url\":\"bad url\"}\n"};
   EXPECT_EQ(run(platform, {}, with_index.table()), 0);
-  const std::vector<std::string> expected = {
-      "toolkit", std::string("window ") + fixed_app_config.first_page, "hotkey alt", "sidecar", "loop",
-      "navigate http://127.0.0.1:41/", "loop ended", "kill"};
+  const std::vector<std::string> expected = {"toolkit",    std::string("window ") + fixed_app_config.first_page,
+                                             "hotkey alt", "sidecar",
+                                             "loop",       "navigate http://127.0.0.1:41/",
+                                             "loop ended", "kill"};
   EXPECT_EQ(platform.calls, expected);
   EXPECT_FALSE(platform.automation);
 }

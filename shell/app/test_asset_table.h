@@ -13,8 +13,7 @@ using asset_files = std::vector<std::pair<std::string, std::string>>;
 class test_asset_table {
  public:
   // `files` maps keys to uncompressed bytes; a `corrupt` key gets bytes that fail to decompress.
-  explicit test_asset_table(asset_files files,
-                            const std::vector<std::string>& corrupt = {});
+  explicit test_asset_table(asset_files files, const std::vector<std::string>& corrupt = {});
   const asset_table& table() const { return m_table; }
 
  private:

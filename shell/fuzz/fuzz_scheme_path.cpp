@@ -11,13 +11,12 @@
 #include "app/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const sorvanta::testing::test_asset_table web(
-      {{"/index.html", "<!doctype html><div id=root></div>"},
-       {"/assets/app.js", "export {}"},
-       {"/favicon.svg", "<svg/>"},
-       {"/docs/index.html", "<p>docs</p>"},
-       {"/broken", "x"}},
-      {"/broken"});
+  static const sorvanta::testing::test_asset_table web({{"/index.html", "<!doctype html><div id=root></div>"},
+                                                        {"/assets/app.js", "export {}"},
+                                                        {"/favicon.svg", "<svg/>"},
+                                                        {"/docs/index.html", "<p>docs</p>"},
+                                                        {"/broken", "x"}},
+                                                       {"/broken"});
   const std::string uri(reinterpret_cast<const char*>(data), size);
   if (!sorvanta::is_valid_utf8(sorvanta::request_path(uri))) std::abort();
   if (!sorvanta::is_valid_utf8(sorvanta::percent_decode(uri))) std::abort();

@@ -19,8 +19,10 @@ test("F1 opens the About dialog with the name and version", { timeout: 90000 }, 
     const main = await mainWindow(display);
     x(display, "xdotool", ["windowfocus", "--sync", main]);
     x(display, "xdotool", ["key", "--window", main, "F1"]);
-    const about = await waitFor("the About dialog", () =>
-      tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^About Sorvanta$"]).split("\n")[0]);
+    const about = await waitFor(
+      "the About dialog",
+      () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^About Sorvanta$"]).split("\n")[0],
+    );
     assert.ok(about);
   });
 });

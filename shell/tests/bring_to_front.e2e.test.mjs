@@ -24,8 +24,12 @@ test("Alt+Space brings main to the front and focuses it; Alt+Shift+Space does no
       stdio: "ignore",
     });
     try {
-      const otherWindow = Number(await waitFor("the other window", () =>
-        tryX(display, "xdotool", ["search", "--onlyvisible", "--class", "xmessage"]).split("\n")[0]));
+      const otherWindow = Number(
+        await waitFor(
+          "the other window",
+          () => tryX(display, "xdotool", ["search", "--onlyvisible", "--class", "xmessage"]).split("\n")[0],
+        ),
+      );
       const putOtherInFront = async () => {
         x(display, "xdotool", ["windowraise", String(otherWindow)]);
         x(display, "xdotool", ["windowfocus", "--sync", String(otherWindow)]);
@@ -41,17 +45,24 @@ test("Alt+Space brings main to the front and focuses it; Alt+Shift+Space does no
       assert.equal(focused(display), otherWindow, "Alt+Shift+Space left the focus alone");
 
       x(display, "xdotool", ["key", "alt+space"]);
-      await waitFor("main focused and on top", () => {
-        const order = stacking(display);
-        return focused(display) === main && order.indexOf(main) > order.indexOf(otherWindow);
-      }, 10000);
+      await waitFor(
+        "main focused and on top",
+        () => {
+          const order = stacking(display);
+          return focused(display) === main && order.indexOf(main) > order.indexOf(otherWindow);
+        },
+        10000,
+      );
 
       // Again after hiding it: the shortcut makes it visible too.
       await putOtherInFront();
       x(display, "xdotool", ["windowunmap", "--sync", String(main)]);
       x(display, "xdotool", ["key", "alt+space"]);
-      await waitFor("main visible and focused", () =>
-        focused(display) === main && /IsViewable/.test(tryX(display, "xwininfo", ["-id", String(main)])), 10000);
+      await waitFor(
+        "main visible and focused",
+        () => focused(display) === main && /IsViewable/.test(tryX(display, "xwininfo", ["-id", String(main)])),
+        10000,
+      );
     } finally {
       other.kill("SIGKILL");
     }

@@ -128,14 +128,21 @@ export function makeInstall({ launcher = "standin", scenario = "announce" } = {}
     // The launcher runs resources/sorvanta.cjs; let it load the ES module stand-in.
     writeFileSync(join(dir, "resources", "sorvanta.cjs"), `import(${JSON.stringify(join(dir, "resources", "sorvanta.cjs.mjs"))});\n`);
   } else if (launcher === "no-node") {
-    copyFileSync(process.env.SORVANTA_LAUNCHER_LOCAL_INTERPRETERS ?? join(binDir, "../launcher/sorvanta_with_local_interpreters"), join(dir, "sorvanta"));
+    copyFileSync(
+      process.env.SORVANTA_LAUNCHER_LOCAL_INTERPRETERS ?? join(binDir, "../launcher/sorvanta_with_local_interpreters"),
+      join(dir, "sorvanta"),
+    );
     chmodSync(join(dir, "sorvanta"), 0o755);
   }
   return {
     dir,
     log,
     scenario,
-    entries: () => readFileSync(log, "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l)),
+    entries: () =>
+      readFileSync(log, "utf8")
+        .split("\n")
+        .filter(Boolean)
+        .map((l) => JSON.parse(l)),
     remove: () => rmSync(dir, { recursive: true, force: true }),
   };
 }
@@ -175,7 +182,11 @@ export function tryX(display, command, args) {
 
 export async function mainWindow(display) {
   // A generous safety net: the first start after a build is slow on a loaded machine.
-  return waitFor("the window main", () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0], 45000);
+  return waitFor(
+    "the window main",
+    () => tryX(display, "xdotool", ["search", "--onlyvisible", "--name", "^Sorvanta"]).split("\n")[0],
+    45000,
+  );
 }
 
 export function geometry(display, window) {
@@ -220,7 +231,12 @@ function describeShell(display, shell) {
     for (const child of childPids(pid)) walk(child, depth + 1);
   };
   walk(shell.pid, 0);
-  lines.push(`windows: ${tryX(display, "xdotool", ["search", "--name", "."]).split("\n").map((w) => w && `${w} "${tryX(display, "xdotool", ["getwindowname", w])}"`).join(", ")}`);
+  lines.push(
+    `windows: ${tryX(display, "xdotool", ["search", "--name", "."])
+      .split("\n")
+      .map((w) => w && `${w} "${tryX(display, "xdotool", ["getwindowname", w])}"`)
+      .join(", ")}`,
+  );
   lines.push(`stderr: ${shell.stderr() || "(empty)"}`);
   return lines.join("\n");
 }
@@ -245,5 +261,4 @@ export async function withShell(options, body) {
 }
 
 export const serverPid = (install) => install.entries().find((e) => e.event === "started")?.pid;
-export const requests = (install, server) =>
-  install.entries().filter((e) => e.event === "request" && (!server || e.server === server));
+export const requests = (install, server) => install.entries().filter((e) => e.event === "request" && (!server || e.server === server));

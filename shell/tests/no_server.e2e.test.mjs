@@ -9,10 +9,13 @@ import { withShell, mainWindow, colourCount, waitFor, isAlive, helperDir, pingWi
 const cases = [
   ["launcher missing", { launcher: "none" }],
   // The launcher with no Node.js to find exits at once with status 1.
-  ["launcher exits at once with status 1", {
-    launcher: "no-node",
-    env: { PATH: mkdtempSync(join(tmpdir(), "sorvanta-empty-path-")), SORVANTA_NODE_BIN: "" },
-  }],
+  [
+    "launcher exits at once with status 1",
+    {
+      launcher: "no-node",
+      env: { PATH: mkdtempSync(join(tmpdir(), "sorvanta-empty-path-")), SORVANTA_NODE_BIN: "" },
+    },
+  ],
 ];
 
 for (const [name, options] of cases) {

@@ -12,7 +12,10 @@ test("with software GL only the page paints and no process of the shell starts G
     const window = await mainWindow(display);
     await waitFor("the embedded page painted", () => colourCount(display, window) > 8, 30000, 500);
     const web = await waitFor("the web process", () => children(shell.pid, "WebKitWebProcess")[0]);
-    for (const [name, pid] of [["shell", shell.pid], ["web process", web]])
+    for (const [name, pid] of [
+      ["shell", shell.pid],
+      ["web process", web],
+    ])
       assert.doesNotMatch(readFileSync(`/proc/${pid}/maps`, "utf8"), glxDriver, `${name} loaded the GLX driver`);
     assert.equal(shell.stderr(), "");
   });

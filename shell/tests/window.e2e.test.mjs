@@ -37,10 +37,13 @@ test("through the real launcher the server gets app --port 0 and the view loads 
 
 const exits = [
   ["closing the window", (display, window) => x(display, join(helperDir, "x_close_window"), [window])],
-  ["Ctrl+Q", (display, window) => {
-    x(display, "xdotool", ["windowfocus", "--sync", window]);
-    x(display, "xdotool", ["key", "ctrl+q"]);
-  }],
+  [
+    "Ctrl+Q",
+    (display, window) => {
+      x(display, "xdotool", ["windowfocus", "--sync", window]);
+      x(display, "xdotool", ["key", "ctrl+q"]);
+    },
+  ],
   ["SIGTERM", (_display, _window, shell) => shell.process.kill("SIGTERM")],
 ];
 

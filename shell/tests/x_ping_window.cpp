@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
 
-  const long stamp =
-      static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+  const long stamp = static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = window;
@@ -47,8 +46,8 @@ int main(int argc, char** argv) {
         return 0;
       }
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));

@@ -74,8 +74,8 @@ struct file_entry {
   fs::path path;
 };
 
-int make_table(const fs::path& folder, const fs::path& blob_path, const fs::path& asm_path,
-               const fs::path& index_path, int quality) {
+int make_table(const fs::path& folder, const fs::path& blob_path, const fs::path& asm_path, const fs::path& index_path,
+               int quality) {
   std::vector<file_entry> files;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
@@ -94,8 +94,7 @@ int make_table(const fs::path& folder, const fs::path& blob_path, const fs::path
   for (const auto& file : files) {
     const std::string bytes = read_file(file.path);
     const std::string packed = compress(bytes, quality);
-    index << "    {" << c_string_literal(file.key) << ", " << blob.size() << "u, " << packed.size()
-          << "u},\n";
+    index << "    {" << c_string_literal(file.key) << ", " << blob.size() << "u, " << packed.size() << "u},\n";
     blob += packed;
     original_total += bytes.size();
   }
@@ -121,8 +120,8 @@ int make_table(const fs::path& folder, const fs::path& blob_path, const fs::path
            << "  .section .note.GNU-stack,\"\",@progbits\n"
            << "#endif\n";
   write_file(asm_path, assembly.str());
-  std::cout << "embed_assets: " << files.size() << " files, " << original_total << " bytes -> "
-            << blob.size() << " bytes\n";
+  std::cout << "embed_assets: " << files.size() << " files, " << original_total << " bytes -> " << blob.size()
+            << " bytes\n";
   return 0;
 }
 

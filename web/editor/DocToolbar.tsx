@@ -55,12 +55,7 @@ export function DocToolbar(props: DocToolbarProps) {
       <div className="sv-toolbar-controls">
         <div className="sv-segmented">
           {modes.map(([id, label]) => (
-            <button
-              type="button"
-              key={id}
-              className={mode === id ? "active" : ""}
-              onClick={() => props.onMode(id)}
-            >
+            <button type="button" key={id} className={mode === id ? "active" : ""} onClick={() => props.onMode(id)}>
               {label}
             </button>
           ))}

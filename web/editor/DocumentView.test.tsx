@@ -80,7 +80,16 @@ async function open(routes: Record<string, FakeHandler>, over: Partial<DocumentV
 const editor = () => screen.getByTestId("md-editor") as HTMLTextAreaElement;
 const type = (value: string) => fireEvent.change(editor(), { target: { value } });
 const saved = (answer: Partial<DocumentRecord> & { conflict?: boolean; draftFile?: string } = {}) =>
-  ok({ content: "", hash: "h2", layout: "logicalStructure", outlineMeta: { base: "h2" }, mindTree: tree("Plan"), warnings: [], conflict: false, ...answer });
+  ok({
+    content: "",
+    hash: "h2",
+    layout: "logicalStructure",
+    outlineMeta: { base: "h2" },
+    mindTree: tree("Plan"),
+    warnings: [],
+    conflict: false,
+    ...answer,
+  });
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
@@ -128,7 +137,12 @@ describe("text saves", () => {
   });
 
   it.each([
-    ["with a draft and a warning", { draftFile: ".sorvanta/drafts/plan.md", warnings: ["File changed on disk"] }, "File changed on disk", true],
+    [
+      "with a draft and a warning",
+      { draftFile: ".sorvanta/drafts/plan.md", warnings: ["File changed on disk"] },
+      "File changed on disk",
+      true,
+    ],
     ["without a draft", {}, "Conflict detected; reloaded from disk.", false],
   ])("a conflict %s shows the disk text and the notice", async (_name, extra, notice, banner) => {
     const server = await open({
@@ -244,9 +258,7 @@ describe("outside changes", () => {
       { path: PATH, content: "half typed", baseHash: "h1", source: "editor", viewId: VIEW_ID },
     ]);
     expect(editor().value).toBe("agent text");
-    expect(screen.getByRole("alert")).toHaveTextContent(
-      "External update applied. Unsaved draft saved to .sorvanta/drafts/plan-1.md",
-    );
+    expect(screen.getByRole("alert")).toHaveTextContent("External update applied. Unsaved draft saved to .sorvanta/drafts/plan-1.md");
     expect(notify).toHaveBeenCalledWith("External update detected; draft preserved.");
     // The rescued text does not come back later over the outside change.
     await elapse(2000);
@@ -353,7 +365,11 @@ describe("tree saves", () => {
     expect(server.sent("PUT", "/api/doc")).toHaveLength(1);
     first.release(saved({ hash: "h2", outlineMeta: { base: "h2" } }));
     await settle();
-    expect(server.sent("PUT", "/api/doc").map((r) => [(r.body?.mindTree as MindNode | undefined)?.data.text, r.body?.baseHash, r.body?.outlineMeta])).toEqual([
+    expect(
+      server
+        .sent("PUT", "/api/doc")
+        .map((r) => [(r.body?.mindTree as MindNode | undefined)?.data.text, r.body?.baseHash, r.body?.outlineMeta]),
+    ).toEqual([
       ["one image", "h1", { base: "h1" }],
       ["two images", "h2", { base: "h2" }],
     ]);
@@ -379,8 +395,7 @@ describe("tree saves", () => {
   it("resets the canvas to the disk tree on a conflict with a draft, without a notice", async () => {
     await open({
       "GET /api/doc": () => ok(record()),
-      "PUT /api/doc": () =>
-        saved({ conflict: true, draftFile: ".sorvanta/drafts/x.md", content: "disk", mindTree: tree("DiskTree") }),
+      "PUT /api/doc": () => saved({ conflict: true, draftFile: ".sorvanta/drafts/x.md", content: "disk", mindTree: tree("DiskTree") }),
     });
     act(() => canvas.props?.onTreeChange(tree("Mine")));
     await settle();
@@ -410,9 +425,7 @@ describe("tree saves", () => {
     await settle();
     expect(canvas.props?.docPath).toBe(other);
     act(() => canvas.props?.onViewStateChange({ folds: { Other: true } }));
-    expect(server.sent("PUT", "/api/doc/view-state").map((r) => r.body)).toEqual([
-      { path: other, viewState: { folds: { Other: true } } },
-    ]);
+    expect(server.sent("PUT", "/api/doc/view-state").map((r) => r.body)).toEqual([{ path: other, viewState: { folds: { Other: true } } }]);
   });
 
   it("reports a failed tree save with its fallback text", async () => {
@@ -462,7 +475,11 @@ describe("note-link completion", () => {
     ["a closing bracket", "see [[ca]"],
     ["a line break", "see [[ca\n"],
   ])("closes the popup after %s", async (_name, text) => {
-    await open({ "GET /api/doc": () => ok(record({ content: "" })), "GET /api/autocomplete": () => ok([suggestion]), "PUT /api/doc": () => saved() });
+    await open({
+      "GET /api/doc": () => ok(record({ content: "" })),
+      "GET /api/autocomplete": () => ok([suggestion]),
+      "PUT /api/doc": () => saved(),
+    });
     type("see [[ca");
     await settle();
     expect(screen.getByRole("listbox")).toBeInTheDocument();
@@ -472,7 +489,10 @@ describe("note-link completion", () => {
   });
 
   it("asks with an empty query for a bare [[ and ignores a failed lookup", async () => {
-    const server = await open({ "GET /api/doc": () => ok(record({ content: "" })), "GET /api/autocomplete": () => ({ status: 500, body: {} }) });
+    const server = await open({
+      "GET /api/doc": () => ok(record({ content: "" })),
+      "GET /api/autocomplete": () => ({ status: 500, body: {} }),
+    });
     type("[[");
     await settle();
     expect(server.sent("GET", "/api/autocomplete")[0].path).toBe("/api/autocomplete?q=");
@@ -540,10 +560,13 @@ describe("page furniture", () => {
     ["en", "🧬 Evolution", "🔦 Spotlight", ["Logical (→)", "Mind Map (↔)", "Org Chart (↓)", "Catalog", "Timeline", "Fishbone"]],
     ["zh", "🧬 演变链", "🔦 聚光灯", ["逻辑结构图 (→)", "思维导图 (↔)", "组织结构图 (↓)", "目录组织图", "时间轴图", "鱼骨因果图"]],
   ] as const)("speaks %s in the toolbar", async (locale, evolution, spotlight, layouts) => {
-    await open({ "GET /api/doc": () => ok(record({ layout: "fishbone" })), "GET /api/notes/20250101-abcdef": () => ok({}) }, {
-      locale,
-      noteId: "20250101-abcdef",
-    });
+    await open(
+      { "GET /api/doc": () => ok(record({ layout: "fishbone" })), "GET /api/notes/20250101-abcdef": () => ok({}) },
+      {
+        locale,
+        noteId: "20250101-abcdef",
+      },
+    );
     expect(screen.getByRole("button", { name: evolution })).toHaveClass("sv-link-btn");
     expect(screen.getByTestId("btn-spotlight")).toHaveTextContent(spotlight);
     const select = screen.getByRole("combobox", { name: "More Layouts" }) as HTMLSelectElement;

@@ -22,15 +22,7 @@ export interface DocumentViewProps {
   onNotify(text: string): void;
 }
 
-export function DocumentView({
-  docPath,
-  noteId,
-  locale,
-  externalVersion,
-  onSelectNote,
-  onOpenEvolution,
-  onNotify,
-}: DocumentViewProps) {
+export function DocumentView({ docPath, noteId, locale, externalVersion, onSelectNote, onOpenEvolution, onNotify }: DocumentViewProps) {
   const texts = uiTexts[locale];
   const [mode, setMode] = useState<DocMode>("split");
   const session = useDocumentSession({ docPath, noteId, externalVersion, onNotify });
@@ -79,9 +71,7 @@ export function DocumentView({
       {session.draftFile !== null && <DraftBanner draftFile={session.draftFile} onClose={session.clearDraft} />}
       <WarningBar warnings={session.warnings} lint={session.lint} />
       <div className={`sv-panes mode-${mode}`}>
-        {mode !== "mindmap" && (
-          <MarkdownPane docPath={docPath} texts={texts} session={session} onNotify={onNotify} />
-        )}
+        {mode !== "mindmap" && <MarkdownPane docPath={docPath} texts={texts} session={session} onNotify={onNotify} />}
         {mode !== "markdown" && session.tree && (
           <div className="sv-pane sv-mind-pane">
             {/* The map belongs to the document it was loaded for: a new editor is built only
@@ -105,12 +95,7 @@ export function DocumentView({
           </div>
         )}
       </div>
-      <RelatedDrawer
-        texts={texts}
-        related={session.related}
-        linkPreviews={session.linkPreviews}
-        onSelectNote={onSelectNote}
-      />
+      <RelatedDrawer texts={texts} related={session.related} linkPreviews={session.linkPreviews} onSelectNote={onSelectNote} />
     </div>
   );
 }

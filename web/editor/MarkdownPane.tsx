@@ -85,9 +85,7 @@ export function MarkdownPane({ docPath, texts, session, onNotify }: MarkdownPane
         onPaste={onPaste}
         onDrop={onDrop}
       />
-      {suggestions.query !== null && suggestions.items.length > 0 && (
-        <SuggestionPopup items={suggestions.items} onPick={pick} />
-      )}
+      {suggestions.query !== null && suggestions.items.length > 0 && <SuggestionPopup items={suggestions.items} onPick={pick} />}
       <div className="sv-editor-footer">{texts.pasteHint}</div>
     </div>
   );

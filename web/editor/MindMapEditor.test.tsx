@@ -102,7 +102,11 @@ function setup(over: Partial<MindMapEditorProps> = {}) {
     ...over,
   };
   const view = render(<MindMapEditor {...props} ref={handle} />);
-  return { props, handle, rerender: (next: Partial<MindMapEditorProps>) => view.rerender(<MindMapEditor {...props} {...next} ref={handle} />) };
+  return {
+    props,
+    handle,
+    rerender: (next: Partial<MindMapEditorProps>) => view.rerender(<MindMapEditor {...props} {...next} ref={handle} />),
+  };
 }
 
 /** The editor once built and, unless told otherwise, once it has drawn the map the first time. */
@@ -136,7 +140,13 @@ class LoadingImage {
 beforeEach(() => {
   lib.FakeMindMap.instances = [];
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
-  vi.stubGlobal("ResizeObserver", class { observe() {} disconnect() {} });
+  vi.stubGlobal(
+    "ResizeObserver",
+    class {
+      observe() {}
+      disconnect() {}
+    },
+  );
   vi.stubGlobal("Image", LoadingImage);
 });
 afterEach(() => {
@@ -232,9 +242,15 @@ describe("building the editor", () => {
   });
 
   it("opens a big document with its deep levels folded and saves those folds as the view state", async () => {
-    const big = node({ text: "Root" }, Array.from({ length: 20 }, (_, i) =>
-      node({ text: `S${i}` }, Array.from({ length: 20 }, (_, j) => node({ text: `S${i}.${j}` }))),
-    ));
+    const big = node(
+      { text: "Root" },
+      Array.from({ length: 20 }, (_, i) =>
+        node(
+          { text: `S${i}` },
+          Array.from({ length: 20 }, (_, j) => node({ text: `S${i}.${j}` })),
+        ),
+      ),
+    );
     const { props } = setup({ mindTree: big });
     const map = await built();
     const given = map.opt.data as MindNode;
@@ -253,7 +269,10 @@ describe("building the editor", () => {
   });
 
   it("draws only what is in view of a long list under the root, and does not fit it whole", async () => {
-    const list = node({ text: "Root" }, Array.from({ length: 500 }, (_, i) => node({ text: `Item ${i}` })));
+    const list = node(
+      { text: "Root" },
+      Array.from({ length: 500 }, (_, i) => node({ text: `Item ${i}` })),
+    );
     const { props } = setup({ mindTree: list });
     const map = await built();
     expect(map.opt).toMatchObject({ openPerformance: true, fit: false });

@@ -76,8 +76,7 @@ export function MindMapEditor(props: MindMapEditorProps) {
     notify: (text) => latest.current.onNotify(text),
   }).current;
 
-  const firstSelectedOrRoot = (editor: MindMapInstance): MapNode | null =>
-    editor.renderer.activeNodeList[0] ?? editor.renderer.root;
+  const firstSelectedOrRoot = (editor: MindMapInstance): MapNode | null => editor.renderer.activeNodeList[0] ?? editor.renderer.root;
 
   useEffect(() => {
     const el = canvasRef.current;
@@ -243,8 +242,11 @@ export function MindMapEditor(props: MindMapEditorProps) {
     if (editor) ignoreFailure(() => editor.setMode(readonly ? "readonly" : "edit"));
   }, [readonly]);
 
-  useMindMapHandle(ref, editorRef, () => latest.current.readonly, () =>
-    setSpotlight({ active: true, step: 0, total: 0 }),
+  useMindMapHandle(
+    ref,
+    editorRef,
+    () => latest.current.readonly,
+    () => setSpotlight({ active: true, step: 0, total: 0 }),
   );
 
   const saveDiagram = (code: string) => {

@@ -21,9 +21,10 @@ export interface TextSave {
 }
 
 export function putText({ path, content, layout, baseHash, viewId }: TextSave): Promise<SaveAnswer> {
-  const body = layout === undefined
-    ? { path, content, baseHash, source: "editor", viewId }
-    : { path, content, layout, baseHash, source: "editor", viewId };
+  const body =
+    layout === undefined
+      ? { path, content, baseHash, source: "editor", viewId }
+      : { path, content, layout, baseHash, source: "editor", viewId };
   return apiRequest<SaveAnswer>("/api/doc", { method: "PUT", body: JSON.stringify(body) });
 }
 

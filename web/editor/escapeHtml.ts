@@ -5,5 +5,9 @@ export function escapeHtml(text: string): string {
 
 /** Undoes escapeHtml once, so a formula or address reaches its consumer as written. */
 export function unescapeHtml(text: string): string {
-  return text.replace(/&quot;/g, '"').replace(/&gt;/g, ">").replace(/&lt;/g, "<").replace(/&amp;/g, "&");
+  return text
+    .replace(/&quot;/g, '"')
+    .replace(/&gt;/g, ">")
+    .replace(/&lt;/g, "<")
+    .replace(/&amp;/g, "&");
 }

@@ -15,11 +15,7 @@ function download(dataUrl: string, fileName: string) {
 }
 
 /** Yields the exported data URL, or "" when nothing was exported. */
-export async function exportMap(
-  editor: MindMapInstance | null,
-  type: MapExportType,
-  name = "mindmap",
-): Promise<string> {
+export async function exportMap(editor: MindMapInstance | null, type: MapExportType, name = "mindmap"): Promise<string> {
   if (!editor || !editor.doExport) return "";
   editor.execCommand("CLEAR_ACTIVE_NODE");
   // The library writes the name into the SVG's title as markup; a file name is text.

@@ -48,7 +48,6 @@ export function installDocServer(routes: Record<string, FakeHandler>) {
   return {
     requests,
     routes,
-    sent: (method: string, path: string) =>
-      requests.filter((r) => r.method === method && r.path.split("?")[0] === path),
+    sent: (method: string, path: string) => requests.filter((r) => r.method === method && r.path.split("?")[0] === path),
   };
 }

@@ -22,11 +22,7 @@ function preload(src: string): Promise<void> {
   });
 }
 
-export async function insertImageNodes(
-  ctx: ImageInsertContext,
-  target: MapNode | null,
-  files: Blob[],
-): Promise<void> {
+export async function insertImageNodes(ctx: ImageInsertContext, target: MapNode | null, files: Blob[]): Promise<void> {
   const editor = ctx.currentEditor();
   if (ctx.readonly() || !editor || files.length === 0) return;
   const docPath = ctx.docPath();

@@ -25,13 +25,11 @@ function tree(): Tree {
 function recorder() {
   const calls: string[] = [];
   const id = (node: Tree | null) => (node ? node.id : "-");
-  const visit =
-    (phase: string) =>
-    (node: Tree, parent: Tree | null, isRoot: boolean, layer: number, index: number, ancestors: Tree[]) => {
-      calls.push([phase, node.id, id(parent), isRoot, layer, index, ancestors.map(id).join("/")].join(" "));
-      // Like a layout: the children of a folded node are not visited.
-      return phase === "before" && node.fold === true;
-    };
+  const visit = (phase: string) => (node: Tree, parent: Tree | null, isRoot: boolean, layer: number, index: number, ancestors: Tree[]) => {
+    calls.push([phase, node.id, id(parent), isRoot, layer, index, ancestors.map(id).join("/")].join(" "));
+    // Like a layout: the children of a folded node are not visited.
+    return phase === "before" && node.fold === true;
+  };
   return { calls, before: visit("before"), after: visit("after") };
 }
 

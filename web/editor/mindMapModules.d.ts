@@ -15,7 +15,14 @@ declare module "simple-mind-map/src/layouts/*.js" {
 }
 declare module "simple-mind-map/src/utils/index.js" {
   type Visit = (node: never, parent: never, isRoot: boolean, layerIndex: number, index: number, ancestors: never[]) => unknown;
-  export function walk(root: unknown, parent: unknown, before: Visit | null, after: Visit | null, isRoot: boolean, layerIndex?: number): void;
+  export function walk(
+    root: unknown,
+    parent: unknown,
+    before: Visit | null,
+    after: Visit | null,
+    isRoot: boolean,
+    layerIndex?: number,
+  ): void;
   export function walkInSlices(
     root: unknown,
     parent: unknown,

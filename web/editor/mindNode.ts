@@ -1,14 +1,7 @@
 // The document tree exchanged with the server, and the view state saved beside it.
 
 /** Fields of the server's outline conversion that the UI carries through untouched. */
-export const OUTLINE_LAYOUT_FIELDS = [
-  "level",
-  "marker",
-  "blankBefore",
-  "unindentedBlock",
-  "leadInBlock",
-  "dividersBefore",
-] as const;
+export const OUTLINE_LAYOUT_FIELDS = ["level", "marker", "blankBefore", "unindentedBlock", "leadInBlock", "dividersBefore"] as const;
 
 export type OutlineLayoutField = (typeof OUTLINE_LAYOUT_FIELDS)[number];
 

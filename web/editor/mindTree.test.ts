@@ -39,8 +39,17 @@ describe("normalizeMindTree", () => {
       kind: "heading",
     });
     expect(Object.keys(normalizeMindTree(tree).data)).toEqual([
-      "text", "md", "rich", "kind", "level", "marker", "blankBefore", "unindentedBlock", "leadInBlock",
-      "dividersBefore", "expand",
+      "text",
+      "md",
+      "rich",
+      "kind",
+      "level",
+      "marker",
+      "blankBefore",
+      "unindentedBlock",
+      "leadInBlock",
+      "dividersBefore",
+      "expand",
     ]);
   });
 

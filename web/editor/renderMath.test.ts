@@ -4,8 +4,7 @@ import { escapeHtml } from "./escapeHtml";
 import { loadKatex } from "./katexLoader";
 import { renderMath } from "./renderMath";
 
-const tex = (formula: string, displayMode: boolean) =>
-  katex.renderToString(formula, { displayMode, throwOnError: false, trust: false });
+const tex = (formula: string, displayMode: boolean) => katex.renderToString(formula, { displayMode, throwOnError: false, trust: false });
 
 beforeAll(async () => {
   await loadKatex();

@@ -38,7 +38,7 @@ describe("renderMermaid", () => {
 
   it("shares one render between simultaneous requests", async () => {
     const calls = mermaid.render.mock.calls.length;
-    const [a, b] = await Promise.all([renderMermaid("pie\n\"x\": 1"), renderMermaid("pie\n\"x\": 1 ")]);
+    const [a, b] = await Promise.all([renderMermaid('pie\n"x": 1'), renderMermaid('pie\n"x": 1 ')]);
     expect(a).toBe(b);
     expect(mermaid.render.mock.calls.length).toBe(calls + 1);
   });

@@ -24,11 +24,7 @@ describe("renderNodeMarkdown lines", () => {
     ],
     ["short date is no link", "[[2025121-a1b2c3]]", '<div class="sv-mind-line">[[2025121-a1b2c3]]</div>'],
     ["short hex is no link", "[[20251213-a1b]]", '<div class="sv-mind-line">[[20251213-a1b]]</div>'],
-    [
-      "italic, links, headings and quotes stay text",
-      "# _i_ [l](u) > q",
-      '<div class="sv-mind-line"># _i_ [l](u) &gt; q</div>',
-    ],
+    ["italic, links, headings and quotes stay text", "# _i_ [l](u) > q", '<div class="sv-mind-line"># _i_ [l](u) &gt; q</div>'],
     [
       "lone image",
       "  ![a<b](assets/a b.png)  ",

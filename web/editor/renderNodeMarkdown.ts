@@ -28,17 +28,12 @@ function renderInline(line: string, docPath: string): string {
   const escaped = escapeHtml(line);
   const tokens = new HtmlTokens(escaped);
   let html = escaped.replace(INLINE_IMAGE, (_whole, alt: string, target: string) =>
-    tokens.park(
-      `<img class="sv-mind-img-inline" src="${escapeHtml(assetUrl(docPath, unescapeHtml(target)))}" alt="${alt}">`,
-    ),
+    tokens.park(`<img class="sv-mind-img-inline" src="${escapeHtml(assetUrl(docPath, unescapeHtml(target)))}" alt="${alt}">`),
   );
   html = renderMathTokens(html, tokens);
   html = html.replace(BOLD, "<strong>$1</strong>");
   html = html.replace(INLINE_CODE, "<code>$1</code>");
-  html = html.replace(
-    NOTE_LINK,
-    (_whole, id: string) => `<span class="sv-wikilink-chip" data-note-id="${id}">[[${id}]]</span>`,
-  );
+  html = html.replace(NOTE_LINK, (_whole, id: string) => `<span class="sv-wikilink-chip" data-note-id="${id}">[[${id}]]</span>`);
   return tokens.restore(html);
 }
 

@@ -3,11 +3,7 @@ import { failureMessage } from "./failureMessage";
 import { uploadImage } from "./uploadImage";
 
 /** The markdown of every stored image, in order. */
-export async function uploadImagesAsMarkdown(
-  docPath: string,
-  files: Blob[],
-  notify: (text: string) => void,
-): Promise<string[]> {
+export async function uploadImagesAsMarkdown(docPath: string, files: Blob[], notify: (text: string) => void): Promise<string[]> {
   const collected: string[] = [];
   for (const file of files) {
     try {

@@ -88,7 +88,11 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
   // Counts keystrokes, so a save's answer clears only the pending text it actually carried.
   const editSeq = useRef(0);
   const scheduled = useRef<ScheduledSave | null>(null);
-  const treeLane = useRef<{ busy: boolean; waiting: TreeSave | null; lookAgain: boolean }>({ busy: false, waiting: null, lookAgain: false });
+  const treeLane = useRef<{ busy: boolean; waiting: TreeSave | null; lookAgain: boolean }>({
+    busy: false,
+    waiting: null,
+    lookAgain: false,
+  });
   const notify = useRef(onNotify);
   notify.current = onNotify;
 
@@ -246,10 +250,13 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     editSeq.current += 1;
     cancelScheduled();
     const seq = editSeq.current;
-    const timer = setTimeout(() => {
-      scheduled.current = null;
-      void sendTextSave(text);
-    }, textSaveDelay(text, caret));
+    const timer = setTimeout(
+      () => {
+        scheduled.current = null;
+        void sendTextSave(text);
+      },
+      textSaveDelay(text, caret),
+    );
     scheduled.current = { timer, text, editSeq: seq };
   };
 
@@ -290,10 +297,20 @@ export function useDocumentSession({ docPath, noteId, externalVersion, onNotify 
     try {
       for (let save = takeWaitingTree(); save !== null; save = takeWaitingTree()) {
         const current = isCurrent(save.generation);
-        const base: TreeBase | null = current ? { path: save.path, hash: hash.current, outlineMeta: outlineMeta.current } : last?.path === save.path ? last : null;
+        const base: TreeBase | null = current
+          ? { path: save.path, hash: hash.current, outlineMeta: outlineMeta.current }
+          : last?.path === save.path
+            ? last
+            : null;
         if (base === null) continue;
         try {
-          const answer = await putTree({ path: save.path, mindTree: save.tree, outlineMeta: base.outlineMeta, baseHash: base.hash, viewId });
+          const answer = await putTree({
+            path: save.path,
+            mindTree: save.tree,
+            outlineMeta: base.outlineMeta,
+            baseHash: base.hash,
+            viewId,
+          });
           last = { path: save.path, hash: answer.hash ?? base.hash, outlineMeta: answer.outlineMeta ?? base.outlineMeta };
           // The disk version is on the canvas after a conflict: a tree made before must not follow.
           if (answer.conflict && lane.waiting !== null && lane.waiting.path === save.path) takeWaitingTree();

@@ -60,9 +60,7 @@ describe("quick log", () => {
     await userEvent.type(quickInput(), "  cache bug found {Enter}");
 
     expect(await screen.findByRole("status")).toHaveTextContent("Logged to today's journal");
-    expect(server.calls("POST", "/api/journal").map((r) => r.body)).toEqual([
-      { text: "cache bug found", symbol: "🐞", project: "alpha" },
-    ]);
+    expect(server.calls("POST", "/api/journal").map((r) => r.body)).toEqual([{ text: "cache bug found", symbol: "🐞", project: "alpha" }]);
     expect(quickInput().value).toBe("");
     expect(symbolMenu().value).toBe("");
     expect(projectMenu().value).toBe("alpha");
@@ -164,7 +162,7 @@ describe("sidebar", () => {
   it.each([
     { sync: { remoteUrl: "git@host:v.git", branch: "", ahead: 0, behind: 0 }, chip: "⇄ main ↑0 ↓0" },
     { sync: { remoteUrl: "git@host:v.git", branch: "dev", ahead: 2, behind: 5 }, chip: "⇄ dev ↑2 ↓5" },
-    { sync: { remoteUrl: "" , branch: "dev" }, chip: "○ Local git" },
+    { sync: { remoteUrl: "", branch: "dev" }, chip: "○ Local git" },
     { sync: undefined, chip: "○ Local git" },
   ])("reads the sync chip as $chip", async ({ sync, chip }) => {
     start({ "GET /api/bootstrap": { body: { projects: [], sync } } });
@@ -180,7 +178,11 @@ describe("sidebar", () => {
   });
 
   it("sets the quick project from a project entry but not from the library, and loads each home once", async () => {
-    const loaders: PageLoaders = { loadProjectHome: vi.fn(async () => ({})), runSearch: vi.fn(async () => []), loadTimeline: vi.fn(async () => ({})) };
+    const loaders: PageLoaders = {
+      loadProjectHome: vi.fn(async () => ({})),
+      runSearch: vi.fn(async () => []),
+      loadTimeline: vi.fn(async () => ({})),
+    };
     start({}, loaders);
     await userEvent.click(await screen.findByTestId("proj-alpha"));
     expect(projectMenu().value).toBe("alpha");
@@ -230,7 +232,11 @@ describe("sidebar", () => {
 
 describe("change events", () => {
   it("count every event, reload both records and the page shown", async () => {
-    const loaders: PageLoaders = { loadProjectHome: vi.fn(async () => ({})), runSearch: vi.fn(async () => []), loadTimeline: vi.fn(async () => ({})) };
+    const loaders: PageLoaders = {
+      loadProjectHome: vi.fn(async () => ({})),
+      runSearch: vi.fn(async () => []),
+      loadTimeline: vi.fn(async () => ({})),
+    };
     const server = start({}, loaders);
     await userEvent.click(screen.getByTestId("nav-search"));
     expect(loaders.runSearch).toHaveBeenCalledTimes(1);

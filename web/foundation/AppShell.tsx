@@ -140,11 +140,20 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
   useEffect(() => {
     const load = loadersRef.current;
     if (page === "project") {
-      load.loadProjectHome(currentProject).then((home) => home !== undefined && setProjectHome(home), () => {});
+      load.loadProjectHome(currentProject).then(
+        (home) => home !== undefined && setProjectHome(home),
+        () => {},
+      );
     } else if (page === "search") {
-      load.runSearch(searchQuery, searchFilters).then((hits) => Array.isArray(hits) && setSearchHits(hits), () => {});
+      load.runSearch(searchQuery, searchFilters).then(
+        (hits) => Array.isArray(hits) && setSearchHits(hits),
+        () => {},
+      );
     } else if (page === "timeline") {
-      load.loadTimeline(timelineFilters).then((data) => data !== undefined && setTimelineData(data), () => {});
+      load.loadTimeline(timelineFilters).then(
+        (data) => data !== undefined && setTimelineData(data),
+        () => {},
+      );
     }
   }, [page, currentProject, externalVersion, searchQuery, searchFilters, timelineFilters]);
 
@@ -189,14 +198,14 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
     setPage("project");
   };
 
-  const startCreateProject = () =>
-    void createProject({ locale, loadBootstrap, onNotify: notify, onProjectCreated: openProject });
+  const startCreateProject = () => void createProject({ locale, loadBootstrap, onNotify: notify, onProjectCreated: openProject });
 
   // The search button and Enter run the shown query again, outside the page-data rule.
   const runSearchNow = () => {
-    loadersRef.current
-      .runSearch(searchQuery, searchFilters)
-      .then((hits) => Array.isArray(hits) && setSearchHits(hits), () => {});
+    loadersRef.current.runSearch(searchQuery, searchFilters).then(
+      (hits) => Array.isArray(hits) && setSearchHits(hits),
+      () => {},
+    );
   };
 
   const bootstrapProjects = Array.isArray(fieldOf(bootstrap, "projects")) ? textList(fieldOf(bootstrap, "projects")) : null;

@@ -75,12 +75,7 @@ export function Sidebar(props: SidebarProps) {
               <span>📁 {name}</span>
             </button>
           ))}
-          <button
-            type="button"
-            data-testid="proj-library"
-            className={projectActive("library")}
-            onClick={props.onOpenLibrary}
-          >
+          <button type="button" data-testid="proj-library" className={projectActive("library")} onClick={props.onOpenLibrary}>
             <span>📚 {texts.library}</span>
           </button>
         </div>

@@ -18,9 +18,7 @@ export function numberOf(value: unknown): number {
 }
 
 export function fieldOf(record: unknown, name: string): unknown {
-  return record !== null && typeof record === "object" && !Array.isArray(record)
-    ? (record as Record<string, unknown>)[name]
-    : undefined;
+  return record !== null && typeof record === "object" && !Array.isArray(record) ? (record as Record<string, unknown>)[name] : undefined;
 }
 
 /** The message of a failure for a notice, or "" when it has none. */

@@ -143,16 +143,7 @@ const zh: UiTextRecord = {
 export const uiTexts: Record<Locale, UiTextRecord> = { en, zh };
 
 /** Note types in display order: project page cards and every type menu follow it. */
-export const NOTE_TYPES: readonly NoteType[] = [
-  "decision",
-  "bug",
-  "experiment",
-  "paper",
-  "idea",
-  "til",
-  "todo",
-  "log",
-];
+export const NOTE_TYPES: readonly NoteType[] = ["decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"];
 
 // No prototype, so a type such as "constructor" coming from a note has no symbol either.
 export const NOTE_TYPE_SYMBOLS: Readonly<Record<string, string | undefined>> = Object.freeze(

@@ -26,7 +26,8 @@ export const SERVER_NAME = "sorvanta";
 /** Our session-start hook, whatever launcher path an earlier connect wrote. */
 const OUR_HOOK = /sorvanta(\.cjs)?'?\s+context(\s|$)/;
 
-const CURSOR_RULE_HEAD = "---\ndescription: Sorvanta vault — read the project's brief, log conclusions, write notes, propose instead of editing\nalwaysApply: true\n---\n";
+const CURSOR_RULE_HEAD =
+  "---\ndescription: Sorvanta vault — read the project's brief, log conclusions, write notes, propose instead of editing\nalwaysApply: true\n---\n";
 
 export function configFiles({ project, vault, program }: ConnectSetup): ConfigFile[] {
   const mcpArgs = (agent: string) => [...program.args, "mcp", "--project", project, "--by", agent, "--vault", vault];
@@ -90,10 +91,14 @@ export function configFiles({ project, vault, program }: ConnectSetup): ConfigFi
       rel: ".codex/config.toml",
       agents: ["Codex"],
       edit: (text) =>
-        setTomlTable(text, ["mcp_servers", SERVER_NAME], [
-          ["command", tomlString(program.command)],
-          ["args", tomlStringArray(mcpArgs("codex"))],
-        ]),
+        setTomlTable(
+          text,
+          ["mcp_servers", SERVER_NAME],
+          [
+            ["command", tomlString(program.command)],
+            ["args", tomlStringArray(mcpArgs("codex"))],
+          ],
+        ),
     },
   ];
 }

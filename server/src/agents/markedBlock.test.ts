@@ -21,7 +21,9 @@ describe("upsertMarkedBlock", () => {
   });
 
   it("creates a file holding only the block, after an optional prefix", () => {
-    expect(upsertMarkedBlock(null, "r", "---\nx: 1\n---\n")).toEqual({ text: expect.stringMatching(/^---\nx: 1\n---\n<!-- sorvanta:begin.*-->\nr\n<!-- sorvanta:end -->\n$/) });
+    expect(upsertMarkedBlock(null, "r", "---\nx: 1\n---\n")).toEqual({
+      text: expect.stringMatching(/^---\nx: 1\n---\n<!-- sorvanta:begin.*-->\nr\n<!-- sorvanta:end -->\n$/),
+    });
   });
 
   it("keeps CRLF files CRLF and a missing final line break missing", () => {

@@ -40,7 +40,10 @@ export function upsertMarkedBlock(existing: string | null, body: string, prefix 
     return { text: `${existing}${appendSeparator(existing, eol)}${block}${eol}` };
   }
   if (begins.length !== 1 || ends.length !== 1 || ends[0].start < begins[0].start) {
-    return { warning: "its Sorvanta block markers are broken (one begin line, then one end line, are expected); left as it is — remove the markers or fix them, then connect again" };
+    return {
+      warning:
+        "its Sorvanta block markers are broken (one begin line, then one end line, are expected); left as it is — remove the markers or fix them, then connect again",
+    };
   }
   return { text: existing.slice(0, begins[0].start) + block + existing.slice(ends[0].end) };
 }

@@ -7,7 +7,11 @@ import { createProject, isReservedProjectName } from "../projects/projectService
 
 /** A project name from a folder name: letters, digits, '-' and '_' only. */
 export function projectNameFor(folder: string): string {
-  let name = folder.replace(/[^A-Za-z0-9_-]+/g, "-").replace(/^-+|-+$/g, "").slice(0, 64) || "repo";
+  let name =
+    folder
+      .replace(/[^A-Za-z0-9_-]+/g, "-")
+      .replace(/^-+|-+$/g, "")
+      .slice(0, 64) || "repo";
   if (isReservedProjectName(name)) name = `${name}-repo`;
   return name;
 }

@@ -22,10 +22,38 @@ function layout(name: string, files: string[]): string {
 
 describe("sorvantaCommand", () => {
   it.each([
-    ["the launcher beside an installed resources/ folder", "install", ["sorvanta*", "resources/sorvanta.cjs"], "resources/sorvanta.cjs", "sorvanta", []],
-    ["a macOS bundle's launcher", "bundle", ["Contents/MacOS/sorvanta*", "Contents/Resources/sorvanta.cjs"], "Contents/Resources/sorvanta.cjs", "Contents/MacOS/sorvanta", []],
-    ["node on the script when the launcher is not executable", "noexec", ["sorvanta", "resources/sorvanta.cjs"], "resources/sorvanta.cjs", null, ["resources/sorvanta.cjs"]],
-    ["node on the script in a development tree", "dev", ["dist/server/sorvanta.cjs", "dist/sorvanta*"], "dist/server/sorvanta.cjs", null, ["dist/server/sorvanta.cjs"]],
+    [
+      "the launcher beside an installed resources/ folder",
+      "install",
+      ["sorvanta*", "resources/sorvanta.cjs"],
+      "resources/sorvanta.cjs",
+      "sorvanta",
+      [],
+    ],
+    [
+      "a macOS bundle's launcher",
+      "bundle",
+      ["Contents/MacOS/sorvanta*", "Contents/Resources/sorvanta.cjs"],
+      "Contents/Resources/sorvanta.cjs",
+      "Contents/MacOS/sorvanta",
+      [],
+    ],
+    [
+      "node on the script when the launcher is not executable",
+      "noexec",
+      ["sorvanta", "resources/sorvanta.cjs"],
+      "resources/sorvanta.cjs",
+      null,
+      ["resources/sorvanta.cjs"],
+    ],
+    [
+      "node on the script in a development tree",
+      "dev",
+      ["dist/server/sorvanta.cjs", "dist/sorvanta*"],
+      "dist/server/sorvanta.cjs",
+      null,
+      ["dist/server/sorvanta.cjs"],
+    ],
   ])("names %s", (_name, dir, files, script, launcher, args) => {
     const base = layout(dir, files);
     const got = sorvantaCommand(join(base, script), "/opt/node/bin/node");

@@ -31,7 +31,8 @@ const textOf = (text: string | null) => {
 describe("setTomlTable", () => {
   it("writes the table into a new file and appends it to another file, keeping its bytes", () => {
     expect(textOf(null)).toBe(`[mcp_servers.sorvanta]\n${OURS}`);
-    const user = '# my settings\nmodel = "o3"   # keep this comment\n\n[mcp_servers.other]\ncommand = "x"\nargs = [\n  "a", # first\n  "b",\n]\n\n[profiles.fast]\nmodel = """\nmulti\n[not a table]\n"""\n';
+    const user =
+      '# my settings\nmodel = "o3"   # keep this comment\n\n[mcp_servers.other]\ncommand = "x"\nargs = [\n  "a", # first\n  "b",\n]\n\n[profiles.fast]\nmodel = """\nmulti\n[not a table]\n"""\n';
     const out = textOf(user);
     expect(out.startsWith(user)).toBe(true);
     expect(out.slice(user.length)).toBe(`\n[mcp_servers.sorvanta]\n${OURS}`);
@@ -79,7 +80,7 @@ describe("setTomlTable", () => {
 
   it("adds a line break before its table when the file ends without one", () => {
     expect(textOf("a = 1")).toBe(`a = 1\n\n[mcp_servers.sorvanta]\n${OURS}`);
-    expect(textOf('[mcp_servers.sorvanta]\nenabled = true')).toBe(`[mcp_servers.sorvanta]\nenabled = true\n${OURS}`);
+    expect(textOf("[mcp_servers.sorvanta]\nenabled = true")).toBe(`[mcp_servers.sorvanta]\nenabled = true\n${OURS}`);
   });
 
   it.each([
@@ -120,7 +121,10 @@ describe("setTomlTable", () => {
   it.skipIf(!hasReference).each([
     ["no file", null],
     ["other tables", '[a]\nb = 1\n\n[mcp_servers.other]\ncommand = "x"\n'],
-    ["an old table of its own", '[mcp_servers.sorvanta]\ncommand = "old"\nargs = [\n  "x",\n]\nenv = { A = "1" }\n[mcp_servers.sorvanta.tools]\nx = true'],
+    [
+      "an old table of its own",
+      '[mcp_servers.sorvanta]\ncommand = "old"\nargs = [\n  "x",\n]\nenv = { A = "1" }\n[mcp_servers.sorvanta.tools]\nx = true',
+    ],
     ["a path needing escapes", null, 'C:\\tmp\\"quoted"\u007f'],
   ])("writes TOML that a reference reader accepts, with its values (%s)", (_name, text, command = "/opt/sorvanta/sorvanta") => {
     const r = setTomlTable(text, TABLE, [["command", tomlString(command)], ENTRIES[1]]);

@@ -29,7 +29,9 @@ export function setTomlTable(existing: string | null, table: string[], entries: 
     throw err;
   }
   const name = `[${table.join(".")}]`;
-  const elsewhere = { warning: `it defines ${name} in a form Sorvanta does not edit (inline or with dotted keys); left as it is — write it as a ${name} table, then connect again` };
+  const elsewhere = {
+    warning: `it defines ${name} in a form Sorvanta does not edit (inline or with dotted keys); left as it is — write it as a ${name} table, then connect again`,
+  };
   let header: Statement | undefined;
   let lastInTable: Statement | undefined;
   const found = new Map<string, Statement>();

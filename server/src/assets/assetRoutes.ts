@@ -12,10 +12,8 @@ import { PASTE_BODY_LIMIT, pasteImage } from "./pasteImage";
 export const SVG_POLICY = "default-src 'none'; style-src 'unsafe-inline'; img-src data:; sandbox";
 
 export function assetRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  app.post<{ Body: { target_path?: unknown; data_url?: unknown } }>(
-    "/api/assets/paste",
-    { bodyLimit: PASTE_BODY_LIMIT },
-    async (req) => pasteImage(ctx, req.body?.target_path, req.body?.data_url),
+  app.post<{ Body: { target_path?: unknown; data_url?: unknown } }>("/api/assets/paste", { bodyLimit: PASTE_BODY_LIMIT }, async (req) =>
+    pasteImage(ctx, req.body?.target_path, req.body?.data_url),
   );
 
   app.get<{ Querystring: { doc?: string; rel?: string } }>("/api/assets/raw", async (req, reply) => {

@@ -33,7 +33,11 @@ export async function pasteImage(ctx: ServerContext, targetPath: unknown, dataUr
 
   const { mediaType, bytes } = decodeDataUrl(dataUrl);
   if (bytes.length > IMAGE_LIMIT_BYTES) {
-    throw new ApiError(413, "image too large", `The image has ${(bytes.length / 1048576).toFixed(1)} MB; images up to ${IMAGE_LIMIT_BYTES / 1048576} MB can be pasted.`);
+    throw new ApiError(
+      413,
+      "image too large",
+      `The image has ${(bytes.length / 1048576).toFixed(1)} MB; images up to ${IMAGE_LIMIT_BYTES / 1048576} MB can be pasted.`,
+    );
   }
   const type = detectImageType(bytes);
   if (!type) throw badRequest("unsupported image", "Only PNG, JPEG, GIF and WebP images can be pasted.");

@@ -42,7 +42,9 @@ function statusOf(ctx: ServerContext, project: string): string {
   const content = ctx.index.project(project)?.indexContent;
   if (!content) return "";
   // The index's own title repeats the project name; the lines under it are the status.
-  const header = projectHeader(content).replace(/^#\s+.*\n*/, "").trim();
+  const header = projectHeader(content)
+    .replace(/^#\s+.*\n*/, "")
+    .trim();
   return clipWords(header, STATUS_WORD_CAP);
 }
 
@@ -62,12 +64,21 @@ export function projectBrief(ctx: ServerContext, project?: string): string {
     if (status) sections.push({ title: "Status", lines: [status] });
   } else {
     const lines = ctx.index.projects().map((p) => {
-      const first = statusOf(ctx, p).split("\n").find((l) => l.trim() !== "");
+      const first = statusOf(ctx, p)
+        .split("\n")
+        .find((l) => l.trim() !== "");
       return first ? `- ${p}: ${clipWords(first, 25)}` : `- ${p}`;
     });
     if (lines.length) sections.push({ title: "Projects", lines });
   }
-  sections.push({ title: "Newest decisions", lines: live.filter((n) => n.type === "decision").sort(newest).slice(0, ITEMS_PER_SECTION).map(item) });
+  sections.push({
+    title: "Newest decisions",
+    lines: live
+      .filter((n) => n.type === "decision")
+      .sort(newest)
+      .slice(0, ITEMS_PER_SECTION)
+      .map(item),
+  });
   sections.push({
     title: "Superseded — do not rely on these",
     lines: notes
@@ -78,11 +89,18 @@ export function projectBrief(ctx: ServerContext, project?: string): string {
   });
   sections.push({
     title: "Open to-dos",
-    lines: live.filter((n) => n.type === "todo" && n.status !== "done").sort(newest).slice(0, ITEMS_PER_SECTION).map(item),
+    lines: live
+      .filter((n) => n.type === "todo" && n.status !== "done")
+      .sort(newest)
+      .slice(0, ITEMS_PER_SECTION)
+      .map(item),
   });
 
   const heading = project === undefined ? "# Sorvanta vault — all projects" : `# Sorvanta vault — project "${project}"`;
-  const out = [heading, `Vault: ${ctx.vault}. Search it and write to it with the sorvanta tools; propose changes to a person's documents instead of editing them.`];
+  const out = [
+    heading,
+    `Vault: ${ctx.vault}. Search it and write to it with the sorvanta tools; propose changes to a person's documents instead of editing them.`,
+  ];
   // Room is kept for the closing line that says something was left out.
   const limit = BRIEF_WORD_CAP - countWords(MORE);
   let words = countWords(out.join("\n"));

@@ -12,7 +12,8 @@ export function isCard(note: IndexedNote, supersededIds: ReadonlySet<string>): b
 /** Why a note is not a card, for an error a person can act on; null when it is one. */
 export function notCardReason(note: IndexedNote, supersededIds: ReadonlySet<string>): string | null {
   if (note.archived) return `Note ${note.id} is in the archived project "${note.project}"; archived notes are not reviewed.`;
-  if (note.status === "superseded" || supersededIds.has(note.id)) return `Note ${note.id} is superseded by a newer note; review that one instead.`;
+  if (note.status === "superseded" || supersededIds.has(note.id))
+    return `Note ${note.id} is superseded by a newer note; review that one instead.`;
   if (note.conclusion.trim() === "") return `Note ${note.id} has no conclusion yet; add one to review it as a card.`;
   return null;
 }

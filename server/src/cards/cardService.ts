@@ -8,7 +8,16 @@ import { isNoteId } from "../notes/noteTypes";
 import { daysBetween, localDay } from "../vault/clock";
 import { cardPrompt, isCard, NEW_CARDS_PER_DAY, notCardReason } from "./cardRules";
 import { deviceId } from "./deviceId";
-import { appendLogLine, CARDS_DIR, logDevice, parseReviewLog, replayReviews, reviewLogPath, type ReplayResult, type ReviewEntry } from "./reviewLog";
+import {
+  appendLogLine,
+  CARDS_DIR,
+  logDevice,
+  parseReviewLog,
+  replayReviews,
+  reviewLogPath,
+  type ReplayResult,
+  type ReviewEntry,
+} from "./reviewLog";
 import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
 
 // Parsed log files by name, kept while the file's size and modification time stay the same.
@@ -109,7 +118,9 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
     if (schedule.dueDay! <= today) dueNotes.push({ note, schedule });
   }
   // Most overdue first: the earliest due day.
-  dueNotes.sort((a, b) => (a.schedule.dueDay! < b.schedule.dueDay! ? -1 : a.schedule.dueDay! > b.schedule.dueDay! ? 1 : a.note.id < b.note.id ? -1 : 1));
+  dueNotes.sort((a, b) =>
+    a.schedule.dueDay! < b.schedule.dueDay! ? -1 : a.schedule.dueDay! > b.schedule.dueDay! ? 1 : a.note.id < b.note.id ? -1 : 1,
+  );
   const due = dueNotes.slice(0, CARDS_PER_ANSWER).map(({ note, schedule }) => cardOf(note, schedule, today));
   let introducedToday = 0;
   for (const day of replay.firstReviewDay.values()) if (day === today) introducedToday++;

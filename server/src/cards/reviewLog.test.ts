@@ -36,7 +36,11 @@ describe("replaying the review logs of two devices", () => {
   const reference = replayReviews([...laptop, ...phone]);
 
   it("gives one schedule whatever order the entries and files come in", () => {
-    const orders = [[...phone, ...laptop], [...laptop].reverse().concat([...phone].reverse()), ...[1, 2, 3, 4, 5, 6, 7, 8].map((seed) => shuffled([...laptop, ...phone], seed))];
+    const orders = [
+      [...phone, ...laptop],
+      [...laptop].reverse().concat([...phone].reverse()),
+      ...[1, 2, 3, 4, 5, 6, 7, 8].map((seed) => shuffled([...laptop, ...phone], seed)),
+    ];
     for (const order of orders) {
       const replay = replayReviews(order);
       expect(Object.fromEntries(replay.schedules)).toEqual(Object.fromEntries(reference.schedules));
@@ -46,7 +50,12 @@ describe("replaying the review logs of two devices", () => {
 
   it("loses no review: each card counts the reviews of both devices in time order", () => {
     // a: good (L), good (P), again (L), easy (P) → after the lapse one success.
-    expect(reference.schedules.get("20260101-aaaaaa")).toMatchObject({ repetitions: 1, intervalDays: 1, easeFactor: 2.06, dueDay: "2026-03-10" });
+    expect(reference.schedules.get("20260101-aaaaaa")).toMatchObject({
+      repetitions: 1,
+      intervalDays: 1,
+      easeFactor: 2.06,
+      dueDay: "2026-03-10",
+    });
     // b: two reviews in the same second on two devices: the device name decides, the same everywhere.
     expect(reference.schedules.get("20260101-bbbbbb")).toMatchObject({ repetitions: 2, easeFactor: 2.46 });
     expect([...reference.reviewedOn.get("2026-03-08")!].sort()).toEqual(["20260101-bbbbbb"]);

@@ -13,10 +13,22 @@ describe("SM-2 schedule from a sequence of grades", () => {
     ["good four times (mastered)", ["good", "good", "good", "good"], { repetitions: 4, intervalDays: 38, easeFactor: 2.5 }],
     ["easy raises the ease", ["easy", "easy", "easy"], { repetitions: 3, intervalDays: 17, easeFactor: 2.8 }],
     ["hard lowers the ease but advances", ["hard", "hard", "hard"], { repetitions: 3, intervalDays: 12, easeFactor: 2.08 }],
-    ["again restarts at one day and lowers the ease", ["good", "good", "good", "again"], { repetitions: 0, intervalDays: 1, easeFactor: 1.96 }],
+    [
+      "again restarts at one day and lowers the ease",
+      ["good", "good", "good", "again"],
+      { repetitions: 0, intervalDays: 1, easeFactor: 1.96 },
+    ],
     ["again never takes the ease below 1.3", ["again", "again", "again"], { repetitions: 0, intervalDays: 1, easeFactor: 1.3 }],
-    ["after a lapse the steps start again", ["good", "good", "good", "again", "good", "good"], { repetitions: 2, intervalDays: 6, easeFactor: 1.96 }],
-    ["third step after a lapse uses the lowered ease", ["again", "good", "good", "good"], { repetitions: 3, intervalDays: 12, easeFactor: 1.96 }],
+    [
+      "after a lapse the steps start again",
+      ["good", "good", "good", "again", "good", "good"],
+      { repetitions: 2, intervalDays: 6, easeFactor: 1.96 },
+    ],
+    [
+      "third step after a lapse uses the lowered ease",
+      ["again", "good", "good", "good"],
+      { repetitions: 3, intervalDays: 12, easeFactor: 1.96 },
+    ],
   ])("%s", (_name, grades, expected) => {
     expect(run(grades)).toMatchObject(expected);
   });

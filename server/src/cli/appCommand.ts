@@ -27,7 +27,8 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   onlyFlags(args, ["port", "vault"]);
   const portText = flag(args, "port") ?? "0";
   const port = Number(portText);
-  if (!/^\d+$/.test(portText) || port > 65535) throw badRequest("invalid port", "--port takes a number from 0 to 65535 (0 picks a free port).");
+  if (!/^\d+$/.test(portText) || port > 65535)
+    throw badRequest("invalid port", "--port takes a number from 0 to 65535 (0 picks a free port).");
   const vaultDir = vaultLocation(flag(args, "vault"));
   await initVault(vaultDir);
   const vault = realpathSync(vaultDir);
@@ -69,7 +70,10 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   for (let turn = 0; turn < 3; turn++) await new Promise((resolve) => setImmediate(resolve));
   // The search index loads (or is built) once the other first requests are answered; it blocks
   // this thread while it loads, and the window's first page needs only bootstrap and today.
-  const search = attachSearchIndex(ctx, inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")));
+  const search = attachSearchIndex(
+    ctx,
+    inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")),
+  );
   const app = await createApp(ctx);
   await app.ready();
   handler = app.routing as Handler;

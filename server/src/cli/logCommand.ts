@@ -10,7 +10,8 @@ export async function logCommand(args: ParsedArgs): Promise<void> {
   const text = args.positional.join(" ");
   if (!text.trim()) throw badRequest("missing text", 'Usage: sorvanta log "text" [--project P] [--symbol S] [--by AGENT]');
   const link = flag(args, "link");
-  if (link !== undefined && !/^\d{8}-[0-9a-f]{6}$/.test(link)) throw badRequest("invalid link", "--link takes a note id such as 20251213-a1b2c3.");
+  if (link !== undefined && !/^\d{8}-[0-9a-f]{6}$/.test(link))
+    throw badRequest("invalid link", "--link takes a note id such as 20251213-a1b2c3.");
   const by = agentName(flag(args, "by"));
   const ctx = await openVaultForCommand(flag(args, "vault"));
   const entry = await writeAsAgent(ctx, () =>

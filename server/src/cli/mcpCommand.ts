@@ -17,7 +17,11 @@ const INSTRUCTIONS =
 
 /** A client's self-reported name as an agent name (e.g. "claude-code"), when no --by was given. */
 function clientAgentName(name: string | undefined): string {
-  const cleaned = (name ?? "").toLowerCase().replace(/[^a-z0-9._-]+/g, "-").replace(/^-+|-+$/g, "").slice(0, 40);
+  const cleaned = (name ?? "")
+    .toLowerCase()
+    .replace(/[^a-z0-9._-]+/g, "-")
+    .replace(/^-+|-+$/g, "")
+    .slice(0, 40);
   return cleaned || "agent";
 }
 

@@ -41,6 +41,7 @@ export const flags = (args: ParsedArgs, name: string): string[] => args.flags.ge
 /** Refuses options the command does not know, so a typo never passes silently. */
 export function onlyFlags(args: ParsedArgs, known: string[]): void {
   for (const name of args.flags.keys()) {
-    if (!known.includes(name)) throw new ApiError(400, "unknown option", `Unknown option --${name}. Known: ${known.map((k) => `--${k}`).join(", ")}.`);
+    if (!known.includes(name))
+      throw new ApiError(400, "unknown option", `Unknown option --${name}. Known: ${known.map((k) => `--${k}`).join(", ")}.`);
   }
 }

@@ -5,12 +5,14 @@ import { agentName } from "../vault/textRules";
 import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
 
-const USAGE = "Usage: sorvanta propose edit PATH (--file FILE | --content TEXT) --reason TEXT [--by AGENT]\n       sorvanta propose delete PATH --reason TEXT [--by AGENT]";
+const USAGE =
+  "Usage: sorvanta propose edit PATH (--file FILE | --content TEXT) --reason TEXT [--by AGENT]\n       sorvanta propose delete PATH --reason TEXT [--by AGENT]";
 
 function readContent(args: ParsedArgs): string {
   const file = flag(args, "file");
   const content = flag(args, "content");
-  if ((file === undefined) === (content === undefined)) throw badRequest("missing content", `Give exactly one of --file or --content.\n${USAGE}`);
+  if ((file === undefined) === (content === undefined))
+    throw badRequest("missing content", `Give exactly one of --file or --content.\n${USAGE}`);
   if (content !== undefined) return content;
   try {
     return readFileSync(file === "-" ? 0 : file!, "utf8");

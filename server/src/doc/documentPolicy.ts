@@ -18,8 +18,7 @@ export function isMarkdownPath(rel: string): boolean {
 export function documentPolicy(rel: string): DocumentPolicy {
   const what = classifyVaultPath(rel);
   const base = rel.split("/").pop()!.replace(/\.md$/i, "");
-  const fallbackTitle =
-    what.kind === "journal" ? what.date : what.kind === "projectIndex" ? what.project : base || "Document";
+  const fallbackTitle = what.kind === "journal" ? what.date : what.kind === "projectIndex" ? what.project : base || "Document";
   const policy: DocumentPolicy = { readonly: false, fallbackTitle, isNote: what.kind === "note" };
   if (rel.startsWith("archive/")) {
     policy.readonly = true;

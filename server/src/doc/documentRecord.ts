@@ -38,7 +38,9 @@ export async function documentRecord(ctx: ServerContext, rel: string, content: s
       const fields = YAML.parse(front, { schema: "core" }) as Record<string, unknown> | null;
       if (fields && typeof fields.title === "string" && fields.title.trim()) title = fields.title.trim();
     } catch (err) {
-      warnings.push(`The front matter is not valid YAML (${(err as Error).message.split("\n")[0]}); lists will not show this document correctly.`);
+      warnings.push(
+        `The front matter is not valid YAML (${(err as Error).message.split("\n")[0]}); lists will not show this document correctly.`,
+      );
     }
   }
 

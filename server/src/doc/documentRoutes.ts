@@ -13,7 +13,8 @@ import { cleanFolds, updateView } from "./viewStateStore";
 
 /** A document path from the request, confined to the vault and required to be markdown. */
 export function documentPath(ctx: ServerContext, raw: unknown): string {
-  if (typeof raw !== "string" || raw === "") throw badRequest("missing path", "Name the document by its vault path, e.g. projects/inbox/_index.md.");
+  if (typeof raw !== "string" || raw === "")
+    throw badRequest("missing path", "Name the document by its vault path, e.g. projects/inbox/_index.md.");
   const { rel } = ctx.resolveVaultPath(raw);
   if (!isMarkdownPath(rel)) throw badRequest("not a document", `${rel} is not a markdown document (.md).`);
   return rel;

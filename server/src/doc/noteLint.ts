@@ -54,12 +54,19 @@ export function lintNote(content: string, noteExists: (id: string) => boolean): 
   else if (charCount(longest) > TITLE_MAX) {
     issues.push({ rule: LINT_RULES.titleTooLong, msg: `The title has ${charCount(longest)} characters; keep it within ${TITLE_MAX}.` });
   }
-  if (!conclusion) issues.push({ rule: LINT_RULES.missingConclusion, msg: "The note has no conclusion; say in one sentence what you found or decided." });
+  if (!conclusion)
+    issues.push({ rule: LINT_RULES.missingConclusion, msg: "The note has no conclusion; say in one sentence what you found or decided." });
   else if (charCount(conclusion) > CONCLUSION_MAX) {
-    issues.push({ rule: LINT_RULES.conclusionTooLong, msg: `The conclusion has ${charCount(conclusion)} characters; keep it within ${CONCLUSION_MAX}.` });
+    issues.push({
+      rule: LINT_RULES.conclusionTooLong,
+      msg: `The conclusion has ${charCount(conclusion)} characters; keep it within ${CONCLUSION_MAX}.`,
+    });
   }
   if (keyPoints > BULLETS_MAX) {
-    issues.push({ rule: LINT_RULES.tooManyKeyPoints, msg: `The note has ${keyPoints} key points; keep at most ${BULLETS_MAX}, or split it.` });
+    issues.push({
+      rule: LINT_RULES.tooManyKeyPoints,
+      msg: `The note has ${keyPoints} key points; keep at most ${BULLETS_MAX}, or split it.`,
+    });
   }
   for (const id of noteLinks(body)) {
     if (!noteExists(id)) issues.push({ rule: LINT_RULES.brokenNoteLink, msg: `[[${id}]] links to no note in this vault.` });

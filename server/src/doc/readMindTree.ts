@@ -12,7 +12,8 @@ export function readMindTree(value: unknown): MindNode {
   const visit = (node: unknown, depth: number): MindNode => {
     if (depth > MAX_DEPTH) throw badRequest("invalid mind map", `The mind map is nested deeper than ${MAX_DEPTH} levels.`);
     if (++count > MAX_NODES) throw badRequest("invalid mind map", `The mind map has more than ${MAX_NODES} nodes.`);
-    if (!node || typeof node !== "object") throw badRequest("invalid mind map", "Every mind-map node must be an object with data and children.");
+    if (!node || typeof node !== "object")
+      throw badRequest("invalid mind map", "Every mind-map node must be an object with data and children.");
     const { data, children } = node as { data?: unknown; children?: unknown };
     const d = (data && typeof data === "object" ? data : {}) as MindNodeData;
     for (const field of ["text", "md"] as const) {
@@ -27,10 +28,18 @@ export function readMindTree(value: unknown): MindNode {
 export function readOutlineMeta(value: unknown): OutlineMeta {
   const meta = value as Partial<OutlineMeta> | null;
   if (
-    !meta || typeof meta !== "object" || meta.format !== 1 || typeof meta.source !== "string" ||
-    typeof meta.title !== "string" || typeof meta.baseHash !== "string" || sha256(meta.source) !== meta.baseHash
+    !meta ||
+    typeof meta !== "object" ||
+    meta.format !== 1 ||
+    typeof meta.source !== "string" ||
+    typeof meta.title !== "string" ||
+    typeof meta.baseHash !== "string" ||
+    sha256(meta.source) !== meta.baseHash
   ) {
-    throw badRequest("invalid outline record", "The outline record sent with the mind map is missing or damaged; reload the document and try again.");
+    throw badRequest(
+      "invalid outline record",
+      "The outline record sent with the mind map is missing or damaged; reload the document and try again.",
+    );
   }
   return meta as OutlineMeta;
 }

@@ -49,7 +49,8 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
     tree = readMindTree(body.mindTree);
     text = outlineToMarkdown(tree, meta);
     treeBase = meta.baseHash;
-    if (rootEditIgnored(tree, meta)) notes.push("The centre of the map shows the document's name, which is not part of its text; that change was not saved.");
+    if (rootEditIgnored(tree, meta))
+      notes.push("The centre of the map shows the document's name, which is not part of its text; that change was not saved.");
   } else if (typeof body.content === "string") {
     text = body.content;
   } else {

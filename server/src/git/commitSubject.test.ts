@@ -9,7 +9,11 @@ describe("commitSubject", () => {
     [["journal/2026/2026-12-13.md"], "codex", "codex: journal line in 2026-12-13"],
     [["projects/app/notes/20261213-a1b2c3.md"], "human", "note Importer drops last row"],
     [["projects/app/notes/20261213-ffffff.md"], "human", "note 20261213-ffffff"],
-    [["projects/app/notes/20261213-a1b2c3.md", "journal/2026/2026-12-13.md"], "claude-code", "claude-code: note Importer drops last row, journal line in 2026-12-13"],
+    [
+      ["projects/app/notes/20261213-a1b2c3.md", "journal/2026/2026-12-13.md"],
+      "claude-code",
+      "claude-code: note Importer drops last row, journal line in 2026-12-13",
+    ],
     [["library/notes/20261201-000001.md", "library/notes/20261201-000002.md", "library/notes/20261201-000003.md"], "human", "3 notes"],
     [["projects/app/_index.md"], "human", "project app"],
     [[".sorvanta/proposals/p20261213-abcdef.json"], "qwen2.5", "qwen2.5: proposal"],

@@ -28,7 +28,15 @@ function describeOne(rel: string, titleOf: TitleOf): { group: string; text: stri
   return { group: rel, text: rel };
 }
 
-const PLURAL: Record<string, string> = { note: "notes", journal: "journal days", project: "projects", proposal: "proposals", draft: "drafts", asset: "images", trash: "notes to trash" };
+const PLURAL: Record<string, string> = {
+  note: "notes",
+  journal: "journal days",
+  project: "projects",
+  proposal: "proposals",
+  draft: "drafts",
+  asset: "images",
+  trash: "notes to trash",
+};
 
 /**
  * The subject for a commit of `paths` by `author` ("human" for the user, who is not named).

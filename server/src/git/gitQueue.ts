@@ -140,28 +140,30 @@ export class GitQueue {
     }
     const batch = this.pending;
     this.pending = new Map();
-    return this.run(() => this.holdCommits(async () => {
-      try {
-        if (await this.midMerge()) {
-          // Committing now would record conflict markers as resolved; wait for the user's choice.
-          // The writes stay pending, to be committed (with their authors) once it is made.
+    return this.run(() =>
+      this.holdCommits(async () => {
+        try {
+          if (await this.midMerge()) {
+            // Committing now would record conflict markers as resolved; wait for the user's choice.
+            // The writes stay pending, to be committed (with their authors) once it is made.
+            this.requeue(batch);
+            this.opts.log("git: vault has unresolved conflicts; background commits wait");
+            await this.refreshSyncNow();
+            return;
+          }
+          for (const [author, paths] of batch) {
+            if (author === HUMAN) continue;
+            await this.commitPaths([...paths], author, agentAuthor(author));
+          }
+          if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
+          if (refresh && this.opts.trackSync !== false) await this.refreshSyncNow();
+        } catch (err) {
+          // Still pending: the next commit or sync tries again (another git may have held the index).
           this.requeue(batch);
-          this.opts.log("git: vault has unresolved conflicts; background commits wait");
-          await this.refreshSyncNow();
-          return;
+          this.opts.log(`git: ${(err as Error).message}`);
         }
-        for (const [author, paths] of batch) {
-          if (author === HUMAN) continue;
-          await this.commitPaths([...paths], author, agentAuthor(author));
-        }
-        if (batch.has(HUMAN) || batch.size === 0) await this.commitAll();
-        if (refresh && this.opts.trackSync !== false) await this.refreshSyncNow();
-      } catch (err) {
-        // Still pending: the next commit or sync tries again (another git may have held the index).
-        this.requeue(batch);
-        this.opts.log(`git: ${(err as Error).message}`);
-      }
-    }));
+      }),
+    );
   }
 
   private requeue(batch: Map<string, Set<string>>): void {

@@ -40,10 +40,17 @@ function runGitRaw(cwd: string, args: string[], opts: RunGitOptions, encoding: "
       },
       (err, stdout, stderr) => {
         if (err && !opts.allowFail) {
-          const code = typeof (err as NodeJS.ErrnoException & { code?: unknown }).code === "number" ? ((err as unknown as { code: number }).code) : null;
+          const code =
+            typeof (err as NodeJS.ErrnoException & { code?: unknown }).code === "number" ? (err as unknown as { code: number }).code : null;
           const timedOut = (err as { killed?: boolean }).killed === true && opts.timeoutMs !== undefined;
           const detail = timedOut ? `timed out after ${Math.round(opts.timeoutMs! / 1000)} s` : String(stderr).trim() || err.message;
-          reject(new GitError(`git ${args.find((a) => !a.startsWith("-") && !a.includes("=")) ?? args[0]} failed: ${detail}`, timedOut ? detail : String(stderr), code));
+          reject(
+            new GitError(
+              `git ${args.find((a) => !a.startsWith("-") && !a.includes("=")) ?? args[0]} failed: ${detail}`,
+              timedOut ? detail : String(stderr),
+              code,
+            ),
+          );
         } else resolve(stdout);
       },
     );

@@ -8,9 +8,11 @@ export function errorBody(err: unknown): { status: number; body: { error: string
   const fe = err as FastifyError;
   const status = typeof fe?.statusCode === "number" ? fe.statusCode : 500;
   if (status === 413) return { status, body: { error: "body too large", hint: TOO_LARGE } };
-  if (status === 415) return { status: 403, body: { error: "content type refused", hint: "Send requests as JSON (Content-Type: application/json)." } };
+  if (status === 415)
+    return { status: 403, body: { error: "content type refused", hint: "Send requests as JSON (Content-Type: application/json)." } };
   if (fe?.validation) return { status: 400, body: { error: "invalid request", hint: fe.message } };
-  if (status >= 400 && status < 500) return { status, body: { error: "bad request", hint: fe.message || "The request could not be read." } };
+  if (status >= 400 && status < 500)
+    return { status, body: { error: "bad request", hint: fe.message || "The request could not be read." } };
   return { status: 500, body: { error: "internal error", hint: "The local server failed; see its log for details." } };
 }
 

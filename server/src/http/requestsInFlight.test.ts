@@ -21,7 +21,9 @@ async function send(path: string): Promise<void> {
   const { port } = server.address() as AddressInfo;
   const came = new Promise<void>((resolve) => arrived.push(resolve));
   // The test ends by closing the server under the event stream; that reset is expected.
-  request({ host: "127.0.0.1", port, path }, (res) => res.resume()).on("error", () => undefined).end();
+  request({ host: "127.0.0.1", port, path }, (res) => res.resume())
+    .on("error", () => undefined)
+    .end();
   await came;
 }
 const answer = (path: string) => held.get(path)!.end("ok");

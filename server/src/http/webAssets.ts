@@ -60,7 +60,11 @@ export function registerWebAssets(app: FastifyInstance, webDir: string | null): 
 
   app.get("/", async (_req, reply) => {
     const f = await serve("index.html");
-    return reply.header("content-type", f.type).header("cache-control", "no-cache").header("x-content-type-options", "nosniff").send(f.body);
+    return reply
+      .header("content-type", f.type)
+      .header("cache-control", "no-cache")
+      .header("x-content-type-options", "nosniff")
+      .send(f.body);
   });
 
   app.get("/*", async (req, reply) => {
@@ -70,7 +74,8 @@ export function registerWebAssets(app: FastifyInstance, webDir: string | null): 
     } catch {
       throw new ApiError(404, "not found", "No such file in the web UI.");
     }
-    if (path.startsWith("api/") || path === "api") throw new ApiError(404, "unknown call", `There is no ${req.method} ${req.url.split("?")[0]}.`);
+    if (path.startsWith("api/") || path === "api")
+      throw new ApiError(404, "unknown call", `There is no ${req.method} ${req.url.split("?")[0]}.`);
     const f = await serve(path);
     const cache = path.startsWith("assets/") ? "public, max-age=31536000, immutable" : "no-cache";
     reply.header("content-type", f.type).header("cache-control", cache).header("x-content-type-options", "nosniff");

@@ -12,7 +12,21 @@ const cacheFile = join(base, "cache", "index.v8");
 afterAll(() => rmSync(base, { recursive: true, force: true }));
 
 const note = (i: number, title: string) =>
-  renderNote({ id: `20250101-${i.toString(16).padStart(6, "0")}`, type: "idea", project: "inbox", title, conclusion: "c", status: "active", created: "2025-01-01T10:00:00+00:00", updated: "2025-01-01T10:00:00+00:00", by: "human", tags: [] }, ["p"]);
+  renderNote(
+    {
+      id: `20250101-${i.toString(16).padStart(6, "0")}`,
+      type: "idea",
+      project: "inbox",
+      title,
+      conclusion: "c",
+      status: "active",
+      created: "2025-01-01T10:00:00+00:00",
+      updated: "2025-01-01T10:00:00+00:00",
+      by: "human",
+      tags: [],
+    },
+    ["p"],
+  );
 const path = (i: number) => join(vault, "projects/inbox/notes", `20250101-${i.toString(16).padStart(6, "0")}.md`);
 
 async function loaded(): Promise<VaultIndex> {
@@ -42,7 +56,11 @@ describe("the start-up note cache", () => {
     expect(second.getNote(`20250101-${CACHE_MIN_NOTES.toString(16).padStart(6, "0")}`)?.title).toBe("brand new");
     const fresh = new VaultIndex(vault);
     await fresh.load();
-    const strip = (i: VaultIndex) => i.listNotes().map((n) => ({ ...n })).sort((a, b) => (a.relPath < b.relPath ? -1 : 1));
+    const strip = (i: VaultIndex) =>
+      i
+        .listNotes()
+        .map((n) => ({ ...n }))
+        .sort((a, b) => (a.relPath < b.relPath ? -1 : 1));
     expect(strip(second)).toEqual(strip(fresh));
     expect(first.listNotes().length).toBe(CACHE_MIN_NOTES);
   });

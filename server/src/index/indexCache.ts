@@ -55,7 +55,12 @@ export function readIndexCache(file: string, vault: string): IndexCache {
   }
 }
 
-export async function writeIndexCache(file: string, vault: string, notes: Iterable<IndexedNote>, sections: Record<string, unknown> = {}): Promise<void> {
+export async function writeIndexCache(
+  file: string,
+  vault: string,
+  notes: Iterable<IndexedNote>,
+  sections: Record<string, unknown> = {},
+): Promise<void> {
   const list = [...notes];
   const names = new Set<string>();
   for (const n of list) for (const k of Object.keys(n)) names.add(k);

@@ -43,12 +43,19 @@ describe("packed strings and rows", () => {
   });
 
   it("give back text kept as places in another column, found there or not", () => {
-    const slices = (body: string, cuts: Array<[number, number]>) => cuts.map(([a, b]) => body.slice(Math.min(a, b) % (body.length + 1), Math.max(a, b) % (body.length + 1)));
+    const slices = (body: string, cuts: Array<[number, number]>) =>
+      cuts.map(([a, b]) => body.slice(Math.min(a, b) % (body.length + 1), Math.max(a, b) % (body.length + 1)));
     const row = fc
-      .tuple(fc.option(text, { nil: undefined }), fc.array(fc.tuple(fc.nat(), fc.nat()), { maxLength: 5 }), fc.array(text, { maxLength: 2 }), fc.option(text, { nil: undefined }), fc.boolean())
+      .tuple(
+        fc.option(text, { nil: undefined }),
+        fc.array(fc.tuple(fc.nat(), fc.nat()), { maxLength: 5 }),
+        fc.array(text, { maxLength: 2 }),
+        fc.option(text, { nil: undefined }),
+        fc.boolean(),
+      )
       .map(([body, cuts, others, title, titleInBody]) => ({
         id: "n",
-        title: titleInBody && body !== undefined ? slices(body, cuts.slice(0, 1))[0] ?? title : title,
+        title: titleInBody && body !== undefined ? (slices(body, cuts.slice(0, 1))[0] ?? title) : title,
         bullets: body === undefined && cuts.length === 0 ? undefined : [...slices(body ?? "", cuts), ...others],
         body,
       }));
@@ -83,12 +90,28 @@ describe("packed strings and rows", () => {
   });
 
   it("refuse a packing that does not add up instead of making up values", () => {
-    const packed = packRows([{ a: "one", b: 1, c: ["x"] }, { a: "two", b: 2, c: [] }], ["a", "b", "c"]);
+    const packed = packRows(
+      [
+        { a: "one", b: 1, c: ["x"] },
+        { a: "two", b: 2, c: [] },
+      ],
+      ["a", "b", "c"],
+    );
     const damaged = [
       { ...packed, count: 3 },
       { ...packed, columns: ["a", "b"] },
-      { ...packed, packed: [{ ...packed.packed[0], values: { ...(packed.packed[0] as { values: object }).values, narrow: "on" } }, packed.packed[1], packed.packed[2]] },
-      { ...packed, packed: [packed.packed[0], { kind: "numbers", values: new Float64Array(1), present: new Uint8Array(1) }, packed.packed[2]] },
+      {
+        ...packed,
+        packed: [
+          { ...packed.packed[0], values: { ...(packed.packed[0] as { values: object }).values, narrow: "on" } },
+          packed.packed[1],
+          packed.packed[2],
+        ],
+      },
+      {
+        ...packed,
+        packed: [packed.packed[0], { kind: "numbers", values: new Float64Array(1), present: new Uint8Array(1) }, packed.packed[2]],
+      },
       { ...packed, packed: [packed.packed[0], packed.packed[1], { kind: "other" }] },
     ];
     const within = packRows([{ body: "one two", bullets: ["two"] }], ["body", "bullets"], { bullets: "body" });

@@ -108,14 +108,19 @@ function packColumn(values: unknown[]): PackedColumn {
     const numbers = new Float64Array(values.length);
     const present = new Uint8Array(values.length);
     values.forEach((v, i) => {
-      if (v !== undefined) (numbers[i] = v as number), (present[i] = 1);
+      if (v !== undefined) ((numbers[i] = v as number), (present[i] = 1));
     });
     return { kind: "numbers", values: numbers, present };
   }
-  if (all(values, (v) => typeof v === "boolean")) return { kind: "flags", values: Int8Array.from(values, (v) => (v === undefined ? -1 : v ? 1 : 0)) };
+  if (all(values, (v) => typeof v === "boolean"))
+    return { kind: "flags", values: Int8Array.from(values, (v) => (v === undefined ? -1 : v ? 1 : 0)) };
   if (all(values, (v) => Array.isArray(v) && v.every((item) => typeof item === "string"))) {
     const lists = values as Array<string[] | undefined>;
-    return { kind: "lists", counts: Int32Array.from(lists, (v) => (v === undefined ? -1 : v.length)), items: packStrings(lists.flatMap((v) => v ?? [])) };
+    return {
+      kind: "lists",
+      counts: Int32Array.from(lists, (v) => (v === undefined ? -1 : v.length)),
+      items: packStrings(lists.flatMap((v) => v ?? [])),
+    };
   }
   return { kind: "plain", values };
 }
@@ -185,7 +190,8 @@ type RowReader = (row: unknown[]) => unknown;
 function withinReader(column: Extract<PackedColumn, { kind: "within" }>, count: number, columns: number): RowReader {
   const { source, counts, starts, lengths } = column;
   if (!Number.isInteger(source) || source < 0 || source >= columns) throw new Error("packed column without its source");
-  if ((counts ? counts.length : starts.length) !== count || starts.length !== lengths.length) throw new Error("packed column of another length");
+  if ((counts ? counts.length : starts.length) !== count || starts.length !== lengths.length)
+    throw new Error("packed column of another length");
   const rest = stringReader(column.rest);
   let entry = 0;
   /** The next row, for a column of lists. */
@@ -227,7 +233,8 @@ export function packRows(rows: ReadonlyArray<object>, columns: string[], within:
 /** The rows packed by packRows, as plain objects; throws on a packing that does not add up. */
 export function unpackRows(rows: PackedRows): Array<Record<string, unknown>> {
   const { columns, count, packed } = rows;
-  if (!Array.isArray(columns) || !Array.isArray(packed) || packed.length !== columns.length || !Number.isInteger(count)) throw new Error("not packed rows");
+  if (!Array.isArray(columns) || !Array.isArray(packed) || packed.length !== columns.length || !Number.isInteger(count))
+    throw new Error("not packed rows");
   const readers: RowReader[] = packed.map((column) => {
     if (column.kind === "within") return withinReader(column, count, columns.length);
     const read = columnReader(column, count);
@@ -235,7 +242,8 @@ export function unpackRows(rows: PackedRows): Array<Record<string, unknown>> {
   });
   // Columns kept as places in another are read once that one has been.
   const order = packed.map((_, c) => c).sort((a, b) => Number(packed[a].kind === "within") - Number(packed[b].kind === "within"));
-  if (order.some((c) => packed[c].kind === "within" && packed[(packed[c] as { source: number }).source].kind === "within")) throw new Error("packed column inside another such column");
+  if (order.some((c) => packed[c].kind === "within" && packed[(packed[c] as { source: number }).source].kind === "within"))
+    throw new Error("packed column inside another such column");
   const out = new Array<Record<string, unknown>>(count);
   const values = new Array<unknown>(columns.length);
   for (let r = 0; r < count; r++) {

@@ -14,7 +14,21 @@ const put = (rel: string, text: string) => {
   writeFileSync(join(vault, rel), text);
 };
 const note = (id: string, title: string) =>
-  renderNote({ id, type: "idea", project: "inbox", title, conclusion: "c", status: "active", created: "2025-01-01T10:00:00+00:00", updated: "2025-01-01T10:00:00+00:00", by: "human", tags: [] }, []);
+  renderNote(
+    {
+      id,
+      type: "idea",
+      project: "inbox",
+      title,
+      conclusion: "c",
+      status: "active",
+      created: "2025-01-01T10:00:00+00:00",
+      updated: "2025-01-01T10:00:00+00:00",
+      by: "human",
+      tags: [],
+    },
+    [],
+  );
 /** Rewritten with the same size: only the modification time tells. */
 const touch = (rel: string) => {
   const later = new Date(statSync(join(vault, rel)).mtimeMs + 5_000);
@@ -60,7 +74,10 @@ describe("what changed on disk while nothing watched", () => {
         "projects/inbox/notes/20250101-000003.md",
       ].sort(),
     );
-    expect(missed.projects.sort()).toEqual([["fresh", true], ["gone", false]]);
+    expect(missed.projects.sort()).toEqual([
+      ["fresh", true],
+      ["gone", false],
+    ]);
 
     // Once the index has read them, nothing is left to catch up with.
     for (const [name, exists] of missed.projects) index.refreshProjectFolder(name, exists);
@@ -80,7 +97,24 @@ describe("the notes read at start", () => {
     try {
       const rel = "projects/inbox/notes/20250101-00000a.md";
       mkdirSync(join(root, "projects/inbox/notes"), { recursive: true });
-      writeFileSync(join(root, rel), renderNote({ id: "20250101-00000a", type: "idea", project: "inbox", title: "t", conclusion: "c", status: "active", created: "2025-01-01T10:00:00+00:00", updated: "2025-01-01T10:00:00+00:00", by: "human", tags: [] }, bullets));
+      writeFileSync(
+        join(root, rel),
+        renderNote(
+          {
+            id: "20250101-00000a",
+            type: "idea",
+            project: "inbox",
+            title: "t",
+            conclusion: "c",
+            status: "active",
+            created: "2025-01-01T10:00:00+00:00",
+            updated: "2025-01-01T10:00:00+00:00",
+            by: "human",
+            tags: [],
+          },
+          bullets,
+        ),
+      );
       const index = new VaultIndex(root);
       await index.load();
       const bytes = readFileSync(join(root, rel));

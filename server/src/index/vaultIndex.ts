@@ -117,7 +117,13 @@ export class VaultIndex {
   async load(cacheFile?: string): Promise<void> {
     const { projects, notes, others } = this.listLayout();
     // The notes are checked against the disk on a worker while the cache is read here.
-    const stats = cacheFile && existsSync(cacheFile) ? statInBackground(this.root, notes.map((n) => n.rel)) : null;
+    const stats =
+      cacheFile && existsSync(cacheFile)
+        ? statInBackground(
+            this.root,
+            notes.map((n) => n.rel),
+          )
+        : null;
     const startup = cacheFile ? readIndexCache(cacheFile, this.root) : { notes: new Map<string, IndexedNote>(), sections: {} };
     const cache = startup.notes;
     const onDisk = stats && cache.size > 0 ? await stats.result() : null;
@@ -126,7 +132,13 @@ export class VaultIndex {
     for (let i = 0; i < notes.length; i++) {
       const { rel, project, archived } = notes[i];
       const hit = onDisk ? cache.get(rel) : undefined;
-      if (hit && onDisk!.mtimeMs[i] === hit.mtimeMs && onDisk!.size[i] === hit.size && hit.project === project && hit.archived === archived) {
+      if (
+        hit &&
+        onDisk!.mtimeMs[i] === hit.mtimeMs &&
+        onDisk!.size[i] === hit.size &&
+        hit.project === project &&
+        hit.archived === archived
+      ) {
         this.putNote(rel, hit);
         continue;
       }
@@ -315,7 +327,12 @@ export class VaultIndex {
   }
 
   /** Takes in what was read of `rel` (null: it is gone), telling the subscribers if `notify`. */
-  private apply(rel: string, what: Exclude<VaultPathKind, { kind: "other" }>, file: { text: string; buf: Buffer; mtimeMs: number } | null, notify: boolean): void {
+  private apply(
+    rel: string,
+    what: Exclude<VaultPathKind, { kind: "other" }>,
+    file: { text: string; buf: Buffer; mtimeMs: number } | null,
+    notify: boolean,
+  ): void {
     if (what.kind !== "note") {
       if (file) this.readStats.set(rel, { mtimeMs: file.mtimeMs, size: file.buf.length });
       else this.readStats.delete(rel);
@@ -411,7 +428,19 @@ export class VaultIndex {
   /** Live projects: `inbox` first, then by name. */
   projects(): string[] {
     const names = [...this.projectsByName.keys()].filter((n) => n !== "library");
-    return names.sort((a, b) => (a === "inbox" ? -1 : b === "inbox" ? 1 : a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : a < b ? -1 : 1));
+    return names.sort((a, b) =>
+      a === "inbox"
+        ? -1
+        : b === "inbox"
+          ? 1
+          : a.toLowerCase() < b.toLowerCase()
+            ? -1
+            : a.toLowerCase() > b.toLowerCase()
+              ? 1
+              : a < b
+                ? -1
+                : 1,
+    );
   }
 
   project(name: string): ProjectInfo | undefined {

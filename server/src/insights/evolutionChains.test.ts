@@ -1,12 +1,24 @@
 import { describe, expect, it } from "vitest";
 import { buildEvolution, chainOf, type ChainNote } from "./evolutionChains";
 
-const note = (id: string, created: string, supersedes?: string): ChainNote => ({ id, created, supersedes, title: `T ${id}`, conclusion: `C ${id}`, project: "p" });
+const note = (id: string, created: string, supersedes?: string): ChainNote => ({
+  id,
+  created,
+  supersedes,
+  title: `T ${id}`,
+  conclusion: `C ${id}`,
+  project: "p",
+});
 const ids = (steps: { id: string }[]) => steps.map((s) => s.id);
 
 describe("evolution chains from supersedes", () => {
   it("orders a chain oldest to newest and marks only the head current", () => {
-    const g = buildEvolution([note("c", "2026-03-03", "b"), note("a", "2026-03-01"), note("b", "2026-03-02", "a"), note("solo", "2026-03-04")]);
+    const g = buildEvolution([
+      note("c", "2026-03-03", "b"),
+      note("a", "2026-03-01"),
+      note("b", "2026-03-02", "a"),
+      note("solo", "2026-03-04"),
+    ]);
     const chain = chainOf(g, "b")!;
     expect(chain.headId).toBe("c");
     expect(ids(chain.steps)).toEqual(["a", "b", "c"]);
@@ -17,7 +29,10 @@ describe("evolution chains from supersedes", () => {
 
   it("shows each branch of a fork as its own chain, newest head first", () => {
     const g = buildEvolution([note("a", "2026-03-01"), note("b", "2026-03-02", "a"), note("c", "2026-03-05", "a")]);
-    expect(g.chains.map((c) => ids(c.steps))).toEqual([["a", "c"], ["a", "b"]]);
+    expect(g.chains.map((c) => ids(c.steps))).toEqual([
+      ["a", "c"],
+      ["a", "b"],
+    ]);
     expect(chainOf(g, "a")!.headId).toBe("c");
     expect(chainOf(g, "b")!.headId).toBe("b");
   });

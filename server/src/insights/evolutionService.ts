@@ -23,7 +23,8 @@ function evolution(ctx: ServerContext): EvolutionGraph {
       project: n.project,
     }));
   const graph = buildEvolution(notes);
-  for (const c of graph.cycles) ctx.log(`evolution: supersedes cycle ${c.ids.join(" → ")}; ignoring ${c.ignoredLink.from} → ${c.ignoredLink.to}`);
+  for (const c of graph.cycles)
+    ctx.log(`evolution: supersedes cycle ${c.ids.join(" → ")}; ignoring ${c.ignoredLink.from} → ${c.ignoredLink.to}`);
   memo = { index: ctx.index, version, graph };
   return graph;
 }
@@ -35,7 +36,11 @@ export function evolutionAnswer(ctx: ServerContext, id?: string) {
   }
   const note = ctx.index.resolveNote(id);
   if (!note) throw notFound("unknown note", `Note ${id.slice(0, 40)} not found; it may have been deleted.`);
-  if (note.archived) throw badRequest("archived note", `Note ${note.id} is in the archived project "${note.project}"; restore the project to follow its evolution.`);
+  if (note.archived)
+    throw badRequest(
+      "archived note",
+      `Note ${note.id} is in the archived project "${note.project}"; restore the project to follow its evolution.`,
+    );
   const chain = chainOf(graph, note.id);
   return { chain, cycles: graph.cycles };
 }

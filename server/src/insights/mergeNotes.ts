@@ -15,13 +15,18 @@ import { isoWithOffset } from "../vault/clock";
 import { addKeyPoints, missingPoints } from "./mergeText";
 
 function requireMergeable(ctx: ServerContext, id: unknown, role: string): IndexedNote {
-  if (typeof id !== "string" || id === "") throw badRequest(`missing ${role}`, `Name both notes: keepId (the note kept) and dropId (the note merged into it).`);
+  if (typeof id !== "string" || id === "")
+    throw badRequest(`missing ${role}`, `Name both notes: keepId (the note kept) and dropId (the note merged into it).`);
   const note = isNoteId(id) ? ctx.index.getNote(id) : undefined;
   if (!note && isNoteId(id) && unreadableNoteFile(ctx, id)) {
-    throw badRequest("broken front matter", `The note file ${unreadableNoteFile(ctx, id)} cannot be read (its front matter is broken); fix it in the editor, then merge again.`);
+    throw badRequest(
+      "broken front matter",
+      `The note file ${unreadableNoteFile(ctx, id)} cannot be read (its front matter is broken); fix it in the editor, then merge again.`,
+    );
   }
   if (!note) throw notFound("unknown note", `Note ${id.slice(0, 40)} (${role}) not found; it may have been deleted or merged already.`);
-  if (note.archived) throw badRequest("archived note", `Note ${note.id} is in the archived project "${note.project}"; archived notes are not merged.`);
+  if (note.archived)
+    throw badRequest("archived note", `Note ${note.id} is in the archived project "${note.project}"; archived notes are not merged.`);
   return note;
 }
 
@@ -54,7 +59,8 @@ export async function mergeNotes(ctx: ServerContext, body: { keepId?: unknown; d
   const drop = requireMergeable(ctx, body.dropId, "dropId");
   const kept = await readWhole(ctx, keep);
   const dropped = await readWhole(ctx, drop);
-  if (midMerge(ctx.vault)) throw conflict("sync conflict", "The vault is in the middle of a sync merge; resolve it on the settings page, then merge the notes.");
+  if (midMerge(ctx.vault))
+    throw conflict("sync conflict", "The vault is in the middle of a sync merge; resolve it on the settings page, then merge the notes.");
 
   const added = missingPoints(kept.parsed.bullets, dropped.parsed.bullets);
   const mergedFrom = [...new Set([...(kept.parsed.mergedFrom ?? []), drop.id, ...(dropped.parsed.mergedFrom ?? [])])];

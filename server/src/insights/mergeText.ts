@@ -1,6 +1,11 @@
 // The text side of merging note B into note A: A's key points grow by B's that A lacks.
 
-const normal = (point: string) => point.toLowerCase().replace(/\s+/g, " ").replace(/[\s.;:,!?。；：，！？]+$/u, "").trim();
+const normal = (point: string) =>
+  point
+    .toLowerCase()
+    .replace(/\s+/g, " ")
+    .replace(/[\s.;:,!?。；：，！？]+$/u, "")
+    .trim();
 
 /** B's key points that A does not already have (compared without case, spacing or end marks). */
 export function missingPoints(keep: readonly string[], drop: readonly string[]): string[] {

@@ -10,7 +10,7 @@ function jaccard(a: string[], b: string[]): number {
 describe("nearDuplicates", () => {
   it("finds the same pairs as comparing every pair, on texts with planted near-copies", () => {
     let seed = 7;
-    const rand = () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
+    const rand = () => (seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31;
     const words = "cache index parser token stream retry budget schema latency window queue vault commit 缓存 索引".split(" ");
     const notes: DuplicateCandidate[] = [];
     for (let i = 0; i < 300; i++) {
@@ -22,7 +22,8 @@ describe("nearDuplicates", () => {
     const shingles = notes.map((n) => wordPairs(n.text));
     for (let i = 0; i < notes.length; i++) {
       for (let j = i + 1; j < notes.length; j++) {
-        if (shingles[i].length && shingles[j].length && jaccard(shingles[i], shingles[j]) >= 0.7) expected.push(`${notes[i].id}|${notes[j].id}`);
+        if (shingles[i].length && shingles[j].length && jaccard(shingles[i], shingles[j]) >= 0.7)
+          expected.push(`${notes[i].id}|${notes[j].id}`);
       }
     }
     const found = nearDuplicates(notes).map((p) => `${p.a}|${p.b}`);

@@ -20,7 +20,8 @@ export interface DuplicatePair {
 // Words of spaced scripts, and single characters of Chinese and Japanese, which have no spaces:
 // character pairs compare those texts well. A regular expression, because a word segmenter is
 // some twenty times slower and this runs over every note of the vault.
-const WORD = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]|(?:(?![\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}])[\p{L}\p{M}\p{N}_])+/gu;
+const WORD =
+  /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}]|(?:(?![\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}])[\p{L}\p{M}\p{N}_])+/gu;
 
 /** The word pairs of a text: lower case, punctuation and spacing ignored. */
 export function wordPairs(text: string): string[] {
@@ -64,7 +65,10 @@ export function nearDuplicates(notes: readonly DuplicateCandidate[], threshold =
   const sets = shingles.map((set) => Int32Array.from(set, (s) => rank.get(s)!).sort());
 
   // Smallest sets first, so each probe only meets sets no larger than its own.
-  const byLength = sets.map((_, i) => i).filter((i) => sets[i].length > 0).sort((x, y) => sets[x].length - sets[y].length || x - y);
+  const byLength = sets
+    .map((_, i) => i)
+    .filter((i) => sets[i].length > 0)
+    .sort((x, y) => sets[x].length - sets[y].length || x - y);
   // Prefix token -> (note, position) pairs, flat.
   const postings = new Map<number, number[]>();
   const seenBy = new Int32Array(notes.length).fill(-1);
@@ -100,7 +104,8 @@ export function nearDuplicates(notes: readonly DuplicateCandidate[], threshold =
       const needed = Math.ceil((threshold / (1 + threshold)) * (sx.length + sets[y].length));
       const shared = sharedAtLeast(sx, sets[y], needed);
       const score = shared / (sx.length + sets[y].length - shared);
-      if (shared >= 0 && score >= threshold) pairs.push(x < y ? { a: notes[x].id, b: notes[y].id, score } : { a: notes[y].id, b: notes[x].id, score });
+      if (shared >= 0 && score >= threshold)
+        pairs.push(x < y ? { a: notes[x].id, b: notes[y].id, score } : { a: notes[y].id, b: notes[x].id, score });
     }
     for (let k = 0; k < prefix; k++) {
       const list = postings.get(sx[k]);

@@ -45,11 +45,13 @@ export async function findOrphanAssets(ctx: ServerContext): Promise<OrphanAsset[
     for (const target of imageTargets(docRel, text)) referenced.add(target);
   };
   for (const n of ctx.index.listNotes()) addAll(n.relPath, n.body);
-  for (const day of ctx.index.journalDays()) for (const e of ctx.index.journalDay(day)) addAll(`journal/${day.slice(0, 4)}/${day}.md`, e.raw);
+  for (const day of ctx.index.journalDays())
+    for (const e of ctx.index.journalDay(day)) addAll(`journal/${day.slice(0, 4)}/${day}.md`, e.raw);
 
   const images: string[] = [];
   // Notes and journals come from the index; every other markdown file is read from disk.
-  const indexed = (rel: string) => /^(projects|archive)\/[^/]+\/notes$/.test(rel) || rel === "library/notes" || rel === "journal" || rel === ".sorvanta";
+  const indexed = (rel: string) =>
+    /^(projects|archive)\/[^/]+\/notes$/.test(rel) || rel === "library/notes" || rel === "journal" || rel === ".sorvanta";
   await walkTree(ctx.vault, {
     enter: ({ name, rel }) => !SKIP_DIRS.has(name) && !indexed(rel),
     file: async ({ rel, abs }) => {

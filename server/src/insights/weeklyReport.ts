@@ -56,14 +56,22 @@ export function renderWeeklyReport({ week, projects, notes, journalDay }: Report
   const sections: string[] = [];
   for (const [name, p] of byProject) {
     if (p.newNotes.length === 0 && p.todos.length === 0 && p.lines.length === 0) continue;
-    totals = { notes: totals.notes + p.newNotes.length, lines: totals.lines + p.lines.length, todos: totals.todos + p.todos.length, projects: totals.projects + 1 };
+    totals = {
+      notes: totals.notes + p.newNotes.length,
+      lines: totals.lines + p.lines.length,
+      todos: totals.todos + p.todos.length,
+      projects: totals.projects + 1,
+    };
     sections.push(...projectSection(name, p));
   }
   if (totals.projects === 0) {
     out.push("_Nothing was recorded this week._", "");
     return out.join("\n");
   }
-  out.push(`${plural(totals.notes, "new conclusion")}, ${plural(totals.lines, "journal line")} and ${plural(totals.todos, "open to-do")} across ${plural(totals.projects, "project")}.`, "");
+  out.push(
+    `${plural(totals.notes, "new conclusion")}, ${plural(totals.lines, "journal line")} and ${plural(totals.todos, "open to-do")} across ${plural(totals.projects, "project")}.`,
+    "",
+  );
   out.push(...sections);
   return out.join("\n");
 }
@@ -93,7 +101,8 @@ function projectSection(name: string, p: ProjectWeek): string[] {
   for (const l of p.lines) if (l.author && l.author !== "human") bump(l.author, "lines");
   out.push("### Agents' contributions", "");
   if (agents.size === 0) out.push("_No agent wrote here this week._");
-  for (const [agent, a] of [...agents].sort((x, y) => (x[0] < y[0] ? -1 : 1))) out.push(`- @${agent}: ${plural(a.notes, "note")}, ${plural(a.lines, "journal line")}`);
+  for (const [agent, a] of [...agents].sort((x, y) => (x[0] < y[0] ? -1 : 1)))
+    out.push(`- @${agent}: ${plural(a.notes, "note")}, ${plural(a.lines, "journal line")}`);
   out.push("");
 
   out.push("### Open to-dos", "");
@@ -105,7 +114,9 @@ function projectSection(name: string, p: ProjectWeek): string[] {
 
   out.push("### Journal activity", "");
   const activeDays = new Set(p.lines.map((l) => l.day));
-  out.push(p.lines.length === 0 ? "_No journal lines this week._" : `- ${plural(p.lines.length, "line")} on ${plural(activeDays.size, "day")}`);
+  out.push(
+    p.lines.length === 0 ? "_No journal lines this week._" : `- ${plural(p.lines.length, "line")} on ${plural(activeDays.size, "day")}`,
+  );
   out.push("");
   return out;
 }

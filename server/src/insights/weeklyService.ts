@@ -14,7 +14,12 @@ export function weeklyReport(ctx: ServerContext, now = new Date()) {
   const week = isoWeekOf(localDay(now));
   const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}`;
   if (memo?.key !== key) {
-    const markdown = renderWeeklyReport({ week, projects: ctx.index.projects(), notes: ctx.index.listNotes(), journalDay: (d) => ctx.index.journalDay(d) });
+    const markdown = renderWeeklyReport({
+      week,
+      projects: ctx.index.projects(),
+      notes: ctx.index.listNotes(),
+      journalDay: (d) => ctx.index.journalDay(d),
+    });
     memo = { key, markdown };
   }
   return { week: week.label, from: week.monday, to: week.sunday, markdown: memo.markdown };
@@ -23,7 +28,8 @@ export function weeklyReport(ctx: ServerContext, now = new Date()) {
 /** Answers the report; with saveToWork it is written (atomically) to that week's one file. */
 export async function weeklyReportAction(ctx: ServerContext, body: { saveToWork?: unknown }) {
   const save = body.saveToWork ?? false;
-  if (typeof save !== "boolean") throw badRequest("invalid saveToWork", "Send saveToWork: true to store the report under work/, or leave it out.");
+  if (typeof save !== "boolean")
+    throw badRequest("invalid saveToWork", "Send saveToWork: true to store the report under work/, or leave it out.");
   const report = weeklyReport(ctx);
   if (!save) return report;
   const savedPath = reportPath(report.week);

@@ -11,12 +11,18 @@ afterAll(() => rmSync(dir, { recursive: true, force: true }));
 describe("journal appends and deletions", () => {
   it("never loses an append that races with a deletion", async () => {
     const file = join(dir, "race.md");
-    await appendJournalLines(file, "2025-01-01", Array.from({ length: 20 }, (_, i) => `- 10:00 · [inbox] old ${i}`));
+    await appendJournalLines(
+      file,
+      "2025-01-01",
+      Array.from({ length: 20 }, (_, i) => `- 10:00 · [inbox] old ${i}`),
+    );
     await Promise.all([
       ...Array.from({ length: 30 }, (_, i) => appendJournalLines(file, "2025-01-01", [`- 10:01 · [inbox] new ${i}`])),
       ...Array.from({ length: 20 }, (_, i) => removeJournalLine(file, `- 10:00 · [inbox] old ${i}`)),
     ]);
-    const lines = readFileSync(file, "utf8").split("\n").filter((l) => l.startsWith("- "));
+    const lines = readFileSync(file, "utf8")
+      .split("\n")
+      .filter((l) => l.startsWith("- "));
     expect(lines.sort()).toEqual(Array.from({ length: 30 }, (_, i) => `- 10:01 · [inbox] new ${i}`).sort());
   });
 

@@ -47,7 +47,8 @@ export function prepareJournalLine(ctx: ServerContext, input: JournalInput): Pre
   let symbol: string;
   if (input.symbol === undefined || input.symbol === null || input.symbol === "") symbol = autoSymbol(text);
   else if (typeof input.symbol === "string" && JOURNAL_SYMBOLS.has(input.symbol)) symbol = input.symbol;
-  else throw badRequest("unknown symbol", `Use one of ${[...JOURNAL_SYMBOLS].join(" ")}, or leave the symbol out to pick one automatically.`);
+  else
+    throw badRequest("unknown symbol", `Use one of ${[...JOURNAL_SYMBOLS].join(" ")}, or leave the symbol out to pick one automatically.`);
   return { text, project, symbol };
 }
 
@@ -64,7 +65,8 @@ export async function addJournalLine(ctx: ServerContext, input: JournalInput): P
 }
 
 export async function deleteJournalLine(ctx: ServerContext, date: unknown, raw: unknown): Promise<void> {
-  if (typeof date !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(date)) throw badRequest("invalid date", "Send the line's date as YYYY-MM-DD, as received.");
+  if (typeof date !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(date))
+    throw badRequest("invalid date", "Send the line's date as YYYY-MM-DD, as received.");
   if (typeof raw !== "string" || raw === "") throw badRequest("missing raw", "Send the line's raw text exactly as received.");
   const rel = journalRelPath(date);
   const removed = await removeJournalLine(ctx.resolveVaultPath(rel).abs, raw);

@@ -32,9 +32,10 @@ export function trackRequests(transport: Transport): { idle(): Promise<void> } {
     }
   };
   return {
-    idle: () => new Promise<void>((resolve) => {
-      waiters.push(resolve);
-      settle();
-    }),
+    idle: () =>
+      new Promise<void>((resolve) => {
+        waiters.push(resolve);
+        settle();
+      }),
   };
 }

@@ -35,7 +35,9 @@ const projectName = z.string().max(64).describe("Project name in the vault; leav
 const vaultPath = z.string().min(1).max(1000).describe("Vault-relative path of a markdown document, e.g. projects/inbox/_index.md");
 
 function clip(text: string): string {
-  return text.length <= READ_LIMIT ? text : `${text.slice(0, READ_LIMIT)}\n\n[… cut: the document has ${text.length} characters; ${READ_LIMIT} are shown]`;
+  return text.length <= READ_LIMIT
+    ? text
+    : `${text.slice(0, READ_LIMIT)}\n\n[… cut: the document has ${text.length} characters; ${READ_LIMIT} are shown]`;
 }
 
 export function registerVaultTools(server: McpServer, s: ToolSession): void {
@@ -59,17 +61,28 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     "log",
     {
       title: "Log a line to today's journal",
-      description: "Appends one line to today's journal in the Sorvanta vault: a conclusion reached, a result seen. One line, no line breaks.",
+      description:
+        "Appends one line to today's journal in the Sorvanta vault: a conclusion reached, a result seen. One line, no line breaks.",
       inputSchema: {
         text: z.string().min(1).max(AGENT_LINE_LIMIT).describe(`The line, at most ${AGENT_LINE_LIMIT} characters`),
-        symbol: z.enum([...JOURNAL_SYMBOLS] as [string, ...string[]]).optional().describe("Journal symbol; picked from the words when left out"),
+        symbol: z
+          .enum([...JOURNAL_SYMBOLS] as [string, ...string[]])
+          .optional()
+          .describe("Journal symbol; picked from the words when left out"),
         project: projectName.optional(),
         link: noteId.optional().describe("Id of a note the line is about"),
       },
     },
     ({ text, symbol, project, link }) =>
       write(async () => {
-        const entry = await logToJournal(ctx, { text, symbol, project: project ?? s.project, link, author: s.agent(), maxLength: AGENT_LINE_LIMIT });
+        const entry = await logToJournal(ctx, {
+          text,
+          symbol,
+          project: project ?? s.project,
+          link,
+          author: s.agent(),
+          maxLength: AGENT_LINE_LIMIT,
+        });
         return entry.raw;
       }),
   );
@@ -86,7 +99,11 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
         conclusion: z.string().min(1).max(CONCLUSION_MAX).describe(`The conclusion in one sentence, at most ${CONCLUSION_MAX} characters`),
         key_points: z.array(z.string().max(300)).max(BULLETS_MAX).optional().describe(`Up to ${BULLETS_MAX} key points`),
         tags: z.array(z.string().max(40)).max(20).optional().describe("Single-word tags"),
-        commit: z.string().regex(/^[0-9a-fA-F]{4,40}$/, "a git commit hash").optional().describe("The code commit the note is about"),
+        commit: z
+          .string()
+          .regex(/^[0-9a-fA-F]{4,40}$/, "a git commit hash")
+          .optional()
+          .describe("The code commit the note is about"),
         cue: z.string().max(200).optional().describe("A question the note answers, for recall"),
         supersedes: noteId.optional().describe("Id of an earlier note this one replaces; that note is marked superseded"),
         project: projectName.optional(),
@@ -162,8 +179,24 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     (a) =>
       run(async () => {
         const index = await searchIndexReady(ctx);
-        const hits = index.search(a.query, { project: a.project, type: a.type, agent: a.agent, commit: a.commit }, new Date(), a.limit ?? 20);
-        return JSON.stringify(hits.map(({ id, type, project, created, title, conclusion, by, status }) => ({ id, type, project, created, title, conclusion, by, status })));
+        const hits = index.search(
+          a.query,
+          { project: a.project, type: a.type, agent: a.agent, commit: a.commit },
+          new Date(),
+          a.limit ?? 20,
+        );
+        return JSON.stringify(
+          hits.map(({ id, type, project, created, title, conclusion, by, status }) => ({
+            id,
+            type,
+            project,
+            created,
+            title,
+            conclusion,
+            by,
+            status,
+          })),
+        );
       }),
   );
 
@@ -187,7 +220,8 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     "read_document",
     {
       title: "Read a vault document",
-      description: "Answers a markdown document of the vault (a project index, a journal day, a note) by its vault path. Paths outside the vault are refused.",
+      description:
+        "Answers a markdown document of the vault (a project index, a journal day, a note) by its vault path. Paths outside the vault are refused.",
       inputSchema: { path: vaultPath },
     },
     ({ path }) =>

@@ -22,7 +22,11 @@ export function chatCompletionsUrl(baseUrl: string): string {
 async function readBounded(res: Response): Promise<string> {
   const text = await readCappedBody(res, MAX_ANSWER);
   if (text === null) {
-    throw new ModelError(502, "model answer too large", "The model server's answer is larger than 1 MiB; is the Base URL an OpenAI-compatible /v1 address?");
+    throw new ModelError(
+      502,
+      "model answer too large",
+      "The model server's answer is larger than 1 MiB; is the Base URL an OpenAI-compatible /v1 address?",
+    );
   }
   return text;
 }
@@ -51,14 +55,26 @@ export async function chatComplete(req: ChatRequest): Promise<string> {
   } catch (err) {
     if (err instanceof ModelError) throw err;
     if (signal.aborted) {
-      throw new ModelError(504, "model timed out", `The model server did not answer within ${Math.round(req.timeoutMs / 1000)} s; the task stays queued. Try a smaller model, or run the queue again.`);
+      throw new ModelError(
+        504,
+        "model timed out",
+        `The model server did not answer within ${Math.round(req.timeoutMs / 1000)} s; the task stays queued. Try a smaller model, or run the queue again.`,
+      );
     }
     const cause = (err as { cause?: { code?: string; message?: string } }).cause;
     const why = cause?.code ?? cause?.message ?? (err as Error).message;
-    throw new ModelError(502, "model unreachable", `Could not reach the model server at ${new URL(url).origin} (${why}). Is it running, and is the Base URL right?`);
+    throw new ModelError(
+      502,
+      "model unreachable",
+      `Could not reach the model server at ${new URL(url).origin} (${why}). Is it running, and is the Base URL right?`,
+    );
   }
   if (!res.ok) {
-    throw new ModelError(502, "model error", `The model server answered ${res.status}${text ? `: ${oneLine(text)}` : ""}; the task stays queued.`);
+    throw new ModelError(
+      502,
+      "model error",
+      `The model server answered ${res.status}${text ? `: ${oneLine(text)}` : ""}; the task stays queued.`,
+    );
   }
   let content: unknown;
   try {
@@ -67,7 +83,11 @@ export async function chatComplete(req: ChatRequest): Promise<string> {
     content = undefined;
   }
   if (typeof content !== "string" || content.trim() === "") {
-    throw new ModelError(502, "unexpected model answer", "The model server's answer holds no message; is the Base URL an OpenAI-compatible /v1 address?");
+    throw new ModelError(
+      502,
+      "unexpected model answer",
+      "The model server's answer holds no message; is the Base URL an OpenAI-compatible /v1 address?",
+    );
   }
   return content.trim();
 }

@@ -13,7 +13,8 @@ function flag(value: unknown, name: string): void {
 function text(value: unknown, name: string, max: number): string | undefined {
   if (value === undefined || value === null) return undefined;
   if (typeof value !== "string") throw badRequest(`invalid ${name}`, `${name} must be text.`);
-  if (value.length > max || /[\r\n\0]/.test(value)) throw badRequest(`invalid ${name}`, `${name} is one line of at most ${max} characters.`);
+  if (value.length > max || /[\r\n\0]/.test(value))
+    throw badRequest(`invalid ${name}`, `${name} is one line of at most ${max} characters.`);
   return value.trim();
 }
 
@@ -28,12 +29,14 @@ export function checkBaseUrl(value: string): void {
   if (url.protocol !== "http:" && url.protocol !== "https:") {
     throw badRequest("invalid baseUrl", "The Base URL must be an http:// or https:// address, e.g. http://127.0.0.1:11434/v1.");
   }
-  if (url.username || url.password) throw badRequest("invalid baseUrl", "Put the key into API Key, not into the Base URL: the address is shown on the settings page.");
+  if (url.username || url.password)
+    throw badRequest("invalid baseUrl", "Put the key into API Key, not into the Base URL: the address is shown on the settings page.");
 }
 
 /** The settings to store, from the page's record and what is stored now. */
 export function mergeLlm(stored: LlmConfig | undefined, incoming: unknown): LlmConfig {
-  if (!incoming || typeof incoming !== "object" || Array.isArray(incoming)) throw badRequest("invalid llm", "Send llm as an object with enabled, baseUrl, model, apiKey and cloudConsent.");
+  if (!incoming || typeof incoming !== "object" || Array.isArray(incoming))
+    throw badRequest("invalid llm", "Send llm as an object with enabled, baseUrl, model, apiKey and cloudConsent.");
   const next: LlmConfig = { ...(incoming as LlmConfig) };
   flag(next.enabled, "enabled");
   flag(next.cloudConsent, "cloudConsent");

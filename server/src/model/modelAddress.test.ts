@@ -33,7 +33,11 @@ describe("checkModelAddress", () => {
     if (!table[host]) throw new Error("ENOTFOUND");
     return table[host];
   };
-  const resolver = dns({ "gpu-box.lan": ["192.168.1.40"], "api.example.com": ["93.184.216.34"], "split.example": ["10.0.0.2", "93.184.216.34"] });
+  const resolver = dns({
+    "gpu-box.lan": ["192.168.1.40"],
+    "api.example.com": ["93.184.216.34"],
+    "split.example": ["10.0.0.2", "93.184.216.34"],
+  });
 
   it.each([
     ["http://127.0.0.1:11434/v1", false],
@@ -45,9 +49,12 @@ describe("checkModelAddress", () => {
     await expect(checkModelAddress(url, consent, resolver)).resolves.toBeUndefined();
   });
 
-  it.each([["https://api.example.com/v1"], ["http://203.0.113.7/v1"], ["http://split.example/v1"]])("refuses %s without consent", async (url) => {
-    await expect(checkModelAddress(url, false, resolver)).rejects.toMatchObject({ status: 403, error: "cloud consent needed" });
-  });
+  it.each([["https://api.example.com/v1"], ["http://203.0.113.7/v1"], ["http://split.example/v1"]])(
+    "refuses %s without consent",
+    async (url) => {
+      await expect(checkModelAddress(url, false, resolver)).rejects.toMatchObject({ status: 403, error: "cloud consent needed" });
+    },
+  );
 
   it("reports a host that cannot be found as unreachable", async () => {
     await expect(checkModelAddress("http://nowhere.invalid/v1", false, resolver)).rejects.toMatchObject({ status: 502 });

@@ -41,16 +41,20 @@ function validate(ctx: ServerContext, input: NoteInput) {
   const rawBullets = input.bullets ?? [];
   if (!Array.isArray(rawBullets)) throw badRequest("invalid key points", "Send the key points as a list of texts.");
   const bullets = rawBullets.map((b) => requireText(b, "key point", 0, 300)).filter((b) => b !== "");
-  if (bullets.length > BULLETS_MAX) throw badRequest("too many key points", `A note holds at most ${BULLETS_MAX} key points; this one has ${bullets.length}.`);
+  if (bullets.length > BULLETS_MAX)
+    throw badRequest("too many key points", `A note holds at most ${BULLETS_MAX} key points; this one has ${bullets.length}.`);
   const cue = optionalText(input.cue, "cue", 200);
   let tags: string[] = [];
   if (typeof input.tags === "string") tags = input.tags.split(",");
   else if (Array.isArray(input.tags)) tags = input.tags.map(String);
-  else if (input.tags !== undefined && input.tags !== null) throw badRequest("invalid tags", "Send tags as a list or a comma-separated text.");
+  else if (input.tags !== undefined && input.tags !== null)
+    throw badRequest("invalid tags", "Send tags as a list or a comma-separated text.");
   tags = tags.map((t) => t.trim()).filter(Boolean);
-  if (tags.some((t) => !/^[\p{L}\p{N}._\/-]{1,40}$/u.test(t))) throw badRequest("invalid tag", "Tags are single words of letters, digits, '.', '_', '/' or '-'.");
+  if (tags.some((t) => !/^[\p{L}\p{N}._\/-]{1,40}$/u.test(t)))
+    throw badRequest("invalid tag", "Tags are single words of letters, digits, '.', '_', '/' or '-'.");
   const commit = optionalText(input.commit, "commit", 64);
-  if (commit && !/^[0-9a-fA-F]{4,40}$/.test(commit)) throw badRequest("invalid commit", "The commit must be a git commit hash (4–40 hex digits).");
+  if (commit && !/^[0-9a-fA-F]{4,40}$/.test(commit))
+    throw badRequest("invalid commit", "The commit must be a git commit hash (4–40 hex digits).");
   const supersedes = optionalText(input.supersedes, "supersedes", 20);
   if (supersedes && !isNoteId(supersedes)) throw badRequest("invalid supersedes", "supersedes takes a note id such as 20251213-a1b2c3.");
   const by = agentName(input.by);
@@ -141,9 +145,11 @@ export interface NotePatch {
  */
 export async function updateNote(ctx: ServerContext, id: string, patch: NotePatch, author?: string): Promise<void> {
   const { reviewed, status } = patch;
-  if (reviewed === undefined && status === undefined) throw badRequest("nothing to change", "Send reviewed: true or false, or status: one of " + NOTE_STATUSES.join(", ") + ".");
+  if (reviewed === undefined && status === undefined)
+    throw badRequest("nothing to change", "Send reviewed: true or false, or status: one of " + NOTE_STATUSES.join(", ") + ".");
   if (reviewed !== undefined && typeof reviewed !== "boolean") throw badRequest("invalid reviewed", "Send reviewed: true or false.");
-  if (status !== undefined && !(NOTE_STATUSES as readonly unknown[]).includes(status)) throw badRequest("invalid status", `The status must be one of: ${NOTE_STATUSES.join(", ")}.`);
+  if (status !== undefined && !(NOTE_STATUSES as readonly unknown[]).includes(status))
+    throw badRequest("invalid status", `The status must be one of: ${NOTE_STATUSES.join(", ")}.`);
   const note = requireNote(ctx, id);
   const file = await ctx.readFile(note.relPath);
   if (!file) throw notFound("unknown note", `Note ${id} not found.`);
@@ -162,5 +168,3 @@ export async function deleteNote(ctx: ServerContext, id: string): Promise<string
   await ctx.moveFile(note.relPath, target);
   return target;
 }
-
-

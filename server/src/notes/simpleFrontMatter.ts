@@ -4,7 +4,8 @@
 
 const KEY_ONLY_RE = /^[A-Za-z_][A-Za-z0-9_-]*$/;
 /** Plain values the core schema would not read as text (numbers, booleans, null, …). */
-const NON_TEXT_RE = /^(?:[-+]?(?:\.[0-9]+|[0-9]+(?:\.[0-9]*)?)(?:[eE][-+]?[0-9]+)?|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?\.(?:inf|Inf|INF)|\.(?:nan|NaN|NAN)|null|Null|NULL|~)$/;
+const NON_TEXT_RE =
+  /^(?:[-+]?(?:\.[0-9]+|[0-9]+(?:\.[0-9]*)?)(?:[eE][-+]?[0-9]+)?|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?\.(?:inf|Inf|INF)|\.(?:nan|NaN|NAN)|null|Null|NULL|~)$/;
 const BOOL: Record<string, boolean> = { true: true, True: true, TRUE: true, false: false, False: false, FALSE: false };
 /** Characters that start something other than a plain scalar, or that a plain scalar cannot hold. */
 const SPECIAL_START = /^[-?:,\[\]{}#&*!|>'"%@`]/;

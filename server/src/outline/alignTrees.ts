@@ -51,12 +51,7 @@ export function alignTrees(segments: OutlineSegment[], root: MindNode): Alignmen
   return matched;
 }
 
-function alignChildren(
-  segments: OutlineSegment[],
-  segIds: number[],
-  nodes: MindNode[],
-  used: Set<number>,
-): [number, MindNode][] {
+function alignChildren(segments: OutlineSegment[], segIds: number[], nodes: MindNode[], used: Set<number>): [number, MindNode][] {
   const a = segIds.filter((s) => !used.has(s));
   const keysA = a.map((s) => segments[s].md);
   const keysB = nodes.map((n) => markdownOfNode(n.data ?? {}));
@@ -100,9 +95,8 @@ export function commonSubsequence(a: string[], b: string[]): [number, number][] 
     const table = new Uint32Array((n + 1) * (m + 1));
     for (let i = n - 1; i >= 0; i--) {
       for (let j = m - 1; j >= 0; j--) {
-        table[i * (m + 1) + j] = ma[i] === mb[j]
-          ? table[(i + 1) * (m + 1) + j + 1] + 1
-          : Math.max(table[(i + 1) * (m + 1) + j], table[i * (m + 1) + j + 1]);
+        table[i * (m + 1) + j] =
+          ma[i] === mb[j] ? table[(i + 1) * (m + 1) + j + 1] + 1 : Math.max(table[(i + 1) * (m + 1) + j], table[i * (m + 1) + j + 1]);
       }
     }
     let i = 0;

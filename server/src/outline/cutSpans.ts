@@ -91,7 +91,13 @@ function addItem(c: Cutter, item: ListItem, parent: number, depth: number): void
   for (const child of ownsFirst ? item.children.slice(1) : item.children) addBlock(c, child, span, depth);
 }
 
-function push(c: Cutter, fields: Pick<SegmentSpan, "kind" | "parent" | "level" | "setext">, nodeStart: number, contentStart: number, contentEnd: number): number {
+function push(
+  c: Cutter,
+  fields: Pick<SegmentSpan, "kind" | "parent" | "level" | "setext">,
+  nodeStart: number,
+  contentStart: number,
+  contentEnd: number,
+): number {
   const prev = c.spans[c.spans.length - 1];
   const floor = prev ? prev.contentEnd : 0;
   const lineStart = c.source.lastIndexOf("\n", nodeStart - 1) + 1;

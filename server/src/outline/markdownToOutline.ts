@@ -14,7 +14,10 @@ export interface OutlineOptions {
   folds?: Folds;
 }
 
-export function markdownToOutline(source: string, options: OutlineOptions = {}): {
+export function markdownToOutline(
+  source: string,
+  options: OutlineOptions = {},
+): {
   mindTree: MindNode;
   outlineMeta: OutlineMeta;
 } {

@@ -9,7 +9,10 @@ export function nestingTooDeep(text: string, limit = MAP_NESTING_LIMIT): boolean
   for (const line of text.split("\n")) {
     if (line.length < limit) continue;
     const prefix = CONTAINER_PREFIX.exec(line)?.[0] ?? "";
-    const markers = prefix.replace(/[ \t]+/g, " ").split(" ").filter(Boolean).length;
+    const markers = prefix
+      .replace(/[ \t]+/g, " ")
+      .split(" ")
+      .filter(Boolean).length;
     const indent = /^[ \t]*/.exec(line)![0].replace(/\t/g, "    ").length;
     if (markers > limit || indent > limit * 4) return true;
   }

@@ -12,14 +12,51 @@ const text = fc.array(word, { minLength: 1, maxLength: 4 }).map((w) => w.join(" 
 
 /** Lines a person may type into a node that markdown would otherwise read as structure. */
 const blockLine = fc.constantFrom(
-  "---", "***", "___", "- - -", "* * *", "1. one", "1) one", "2024. year", "- x", "+ x", "* x", "-", "+",
-  "# x", "###", "> x", ">", "```", "```js", "~~~", "=", "===", "--", "<!-- x", "\\- x", "\\---", "1\\. x", "\\", "| a | b |",
+  "---",
+  "***",
+  "___",
+  "- - -",
+  "* * *",
+  "1. one",
+  "1) one",
+  "2024. year",
+  "- x",
+  "+ x",
+  "* x",
+  "-",
+  "+",
+  "# x",
+  "###",
+  "> x",
+  ">",
+  "```",
+  "```js",
+  "~~~",
+  "=",
+  "===",
+  "--",
+  "<!-- x",
+  "\\- x",
+  "\\---",
+  "1\\. x",
+  "\\",
+  "| a | b |",
 );
 const blockText = fc
-  .array(fc.oneof(blockLine, text, fc.tuple(blockLine, text).map(([b, t]) => `${b} ${t}`)), { minLength: 1, maxLength: 3 })
+  .array(
+    fc.oneof(
+      blockLine,
+      text,
+      fc.tuple(blockLine, text).map(([b, t]) => `${b} ${t}`),
+    ),
+    { minLength: 1, maxLength: 3 },
+  )
   .map((lines) => lines.join("\n"));
 
-interface Item { text: string; children: Item[] }
+interface Item {
+  text: string;
+  children: Item[];
+}
 const item: fc.Memo<Item> = fc.memo((depth) =>
   fc.record({ text, children: depth > 1 ? fc.array(item(depth - 1), { maxLength: 3 }) : fc.constant([]) }),
 );
@@ -61,7 +98,13 @@ const documentText = fc
           });
         write(b.items, "");
       }
-      lines.push(...blank.split("\n").slice(1).map(() => ""), "");
+      lines.push(
+        ...blank
+          .split("\n")
+          .slice(1)
+          .map(() => ""),
+        "",
+      );
     }
     const joined = lines.join(eol);
     return finalEol ? joined : joined.replace(/(\r?\n)+$/, "");
@@ -76,7 +119,34 @@ function preorder(node: MindNode, out: MindNode[] = []): MindNode[] {
 describe("outline conversion properties", () => {
   it("gives back any text byte for byte, markdown or not", () => {
     const anyText = fc.string({
-      unit: fc.constantFrom("#", "-", "*", "+", "1", ".", ")", " ", "\t", "\n", "\r\n", "\r", "`", ">", "|", "$", "[", "]", "(", ")", "!", "=", "<", "a", "细", "\uFEFF"),
+      unit: fc.constantFrom(
+        "#",
+        "-",
+        "*",
+        "+",
+        "1",
+        ".",
+        ")",
+        " ",
+        "\t",
+        "\n",
+        "\r\n",
+        "\r",
+        "`",
+        ">",
+        "|",
+        "$",
+        "[",
+        "]",
+        "(",
+        ")",
+        "!",
+        "=",
+        "<",
+        "a",
+        "细",
+        "\uFEFF",
+      ),
       maxLength: 120,
     });
     fc.assert(
@@ -103,7 +173,9 @@ describe("outline conversion properties", () => {
       fc.property(documentText, fc.nat(), (source, pick) => {
         const { mindTree, outlineMeta } = markdownToOutline(source);
         const tree = canonicalTree(mindTree);
-        const candidates = preorder(tree).filter((n) => n.data.kind !== "document" && n.data.kind !== "code" && !markdownOfNode(n.data).includes("\n"));
+        const candidates = preorder(tree).filter(
+          (n) => n.data.kind !== "document" && n.data.kind !== "code" && !markdownOfNode(n.data).includes("\n"),
+        );
         fc.pre(candidates.length > 0);
         const target = candidates[pick % candidates.length];
         const before = markdownOfNode(target.data);
@@ -124,12 +196,16 @@ describe("outline conversion properties", () => {
       fc.property(documentText, fc.nat(), fc.nat(), (source, pickParent, pickPlace) => {
         const { mindTree, outlineMeta } = markdownToOutline(source);
         const tree = canonicalTree(mindTree);
-        const before = preorder(tree).slice(1).map((n) => markdownOfNode(n.data));
+        const before = preorder(tree)
+          .slice(1)
+          .map((n) => markdownOfNode(n.data));
         const parents = preorder(tree).filter((n) => n.data.kind === "document" || n.data.kind === "heading" || n.data.kind === "item");
         const parent = parents[pickParent % parents.length];
         parent.children.splice(pickPlace % (parent.children.length + 1), 0, newNode("zznew"));
         const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
-        const after = preorder(again).slice(1).map((n) => markdownOfNode(n.data));
+        const after = preorder(again)
+          .slice(1)
+          .map((n) => markdownOfNode(n.data));
         expect(after).toContain("zznew");
         expect(after.filter((md) => md !== "zznew")).toEqual(before);
       }),
@@ -146,7 +222,15 @@ describe("outline conversion properties", () => {
         const parent = parents[pickParent % parents.length];
         parent.children.splice(pickPlace % (parent.children.length + 1), 0, newNode(typed));
         const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
-        expect(preorder(again).slice(1).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).slice(1).map((n) => markdownOfNode(n.data)));
+        expect(
+          preorder(again)
+            .slice(1)
+            .map((n) => markdownOfNode(n.data)),
+        ).toEqual(
+          preorder(tree)
+            .slice(1)
+            .map((n) => markdownOfNode(n.data)),
+        );
       }),
       { numRuns: 400 },
     );
@@ -162,7 +246,15 @@ describe("outline conversion properties", () => {
         const target = candidates[pick % candidates.length];
         Object.assign(target, withMarkdown(target, typed));
         const again = markdownToOutline(outlineToMarkdown(tree, outlineMeta)).mindTree;
-        expect(preorder(again).slice(1).map((n) => markdownOfNode(n.data))).toEqual(preorder(tree).slice(1).map((n) => markdownOfNode(n.data)));
+        expect(
+          preorder(again)
+            .slice(1)
+            .map((n) => markdownOfNode(n.data)),
+        ).toEqual(
+          preorder(tree)
+            .slice(1)
+            .map((n) => markdownOfNode(n.data)),
+        );
       }),
       { numRuns: 400 },
     );

@@ -34,7 +34,7 @@ describe("unchanged tree gives the same bytes", () => {
     ["no final line end", "# T\n\n- a\n- b"],
     ["tabs", "-\ta\n\t-\tb\n"],
     ["thematic breaks", "***\n# T\n\n---\n\npara\n\n___\n"],
-    ["link definitions", "[x]\n\n[x]: http://example.com \"t\"\n"],
+    ["link definitions", '[x]\n\n[x]: http://example.com "t"\n'],
     ["several top headings", "# A\n\n# B\n"],
     ["heading levels skipped", "# A\n#### D\n## B\n"],
     ["item with several blocks", "- a\n\n  second\n\n  ```\n  code\n  ```\n- b\n"],
@@ -52,7 +52,13 @@ describe("an edit changes only the edited node's lines", () => {
     ["setext heading keeps its underline", "Old\n---\n\nx\n", [0], "New", "New\n---\n\nx\n"],
     ["paragraph", "# T\n\nfirst\n\nsecond\n", [1], "2nd", "# T\n\nfirst\n\n2nd\n"],
     ["multi-line item continues at the content column", "- a\n- b\n", [1], "b\nmore", "- a\n- b\n  more\n"],
-    ["mermaid block", "# T\n\n```mermaid\ngraph TD\n```\n\nafter\n", [0], "```mermaid\ngraph LR\n```", "# T\n\n```mermaid\ngraph LR\n```\n\nafter\n"],
+    [
+      "mermaid block",
+      "# T\n\n```mermaid\ngraph TD\n```\n\nafter\n",
+      [0],
+      "```mermaid\ngraph LR\n```",
+      "# T\n\n```mermaid\ngraph LR\n```\n\nafter\n",
+    ],
     ["item after a blank-line run", "- a\n\n\n- b\n", [1], "c", "- a\n\n\n- c\n"],
     ["CRLF line ends stay", "- a\r\n- b\r\n", [1], "x\ny", "- a\r\n- x\r\n  y\r\n"],
     ["no final line end stays", "- a\n- b", [1], "c", "- a\n- c"],
@@ -201,10 +207,25 @@ describe("node text that markdown would read as block syntax", () => {
 describe("deleted and moved nodes", () => {
   it.each([
     ["middle item", "- a\n- b\n- c\n", (r: ReturnType<typeof canonicalTree>) => r.children.splice(1, 1), "- a\n- c\n"],
-    ["last item keeps the paragraph apart", "- a\n- b\n\npara\n", (r: ReturnType<typeof canonicalTree>) => r.children.splice(1, 1), "- a\n\npara\n"],
-    ["a section with its content", "# T\n\n## A\n\nx\n\n## B\n\ny\n", (r: ReturnType<typeof canonicalTree>) => r.children.splice(0, 1), "# T\n\n## B\n\ny\n"],
+    [
+      "last item keeps the paragraph apart",
+      "- a\n- b\n\npara\n",
+      (r: ReturnType<typeof canonicalTree>) => r.children.splice(1, 1),
+      "- a\n\npara\n",
+    ],
+    [
+      "a section with its content",
+      "# T\n\n## A\n\nx\n\n## B\n\ny\n",
+      (r: ReturnType<typeof canonicalTree>) => r.children.splice(0, 1),
+      "# T\n\n## B\n\ny\n",
+    ],
     ["paragraphs swapped stay apart", "p1\n\np2\n", (r: ReturnType<typeof canonicalTree>) => r.children.reverse(), "p2\n\np1\n\n"],
-    ["item moved under its sibling", "- a\n- b\n", (r: ReturnType<typeof canonicalTree>) => r.children[0].children.push(r.children.splice(1, 1)[0]), "- a\n  - b\n"],
+    [
+      "item moved under its sibling",
+      "- a\n- b\n",
+      (r: ReturnType<typeof canonicalTree>) => r.children[0].children.push(r.children.splice(1, 1)[0]),
+      "- a\n  - b\n",
+    ],
   ])("%s", (_name, source, change, expected) => {
     expect(editOutline(source, change)).toBe(expected);
   });

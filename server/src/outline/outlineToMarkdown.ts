@@ -116,13 +116,7 @@ class OutlineWriter {
   }
 
   /** Marker, indent and spacing of the nearest sibling item; a plain dash when there is none. */
-  private freshItemStyle(
-    ctx: Context,
-    siblings: MindNode[],
-    at: number,
-    previous: ItemStyle | undefined,
-    hint: unknown,
-  ): ItemStyle {
+  private freshItemStyle(ctx: Context, siblings: MindNode[], at: number, previous: ItemStyle | undefined, hint: unknown): ItemStyle {
     if (previous) return { ...previous };
     for (let j = at + 1; j < siblings.length && ctx.origParent >= 0; j++) {
       const s = this.m_alignment.get(siblings[j]);

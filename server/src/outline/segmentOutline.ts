@@ -72,14 +72,17 @@ function completeSegments(source: string, title: string, spans: SegmentSpan[]): 
       contentStart: span.contentStart,
       contentEnd: span.contentEnd,
       end,
-      md: span.kind === "document" ? title : nodeMarkdown(span, dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length)),
+      md:
+        span.kind === "document" ? title : nodeMarkdown(span, dedent(source.slice(span.contentStart, span.contentEnd), contIndent.length)),
       level: span.level,
       contIndent,
     };
     if (span.kind === "document") seg.synthetic = true;
     if (span.kind === "heading") {
       seg.setext = span.setext;
-      seg.marker = span.setext ? (source.slice(span.contentEnd, span.contentEnd + 200).match(/\n[ \t]*([=-])/)?.[1] ?? "=") : "#".repeat(span.level);
+      seg.marker = span.setext
+        ? (source.slice(span.contentEnd, span.contentEnd + 200).match(/\n[ \t]*([=-])/)?.[1] ?? "=")
+        : "#".repeat(span.level);
     }
     if (span.kind === "item") {
       const marker = source.slice(span.nodeStart, span.nodeStart + 12).match(ITEM_MARKER)?.[0] ?? "-";

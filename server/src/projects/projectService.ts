@@ -28,7 +28,8 @@ export async function createProject(ctx: ServerContext, rawName: unknown): Promi
   if (isReservedProjectName(name)) throw badRequest("reserved project name", `"${name}" is reserved; choose another name.`);
   // Case-insensitive file systems would merge "Alpha" and "alpha".
   if (sameName(join(ctx.vault, "projects"), name)) throw conflict("project exists", `A project named "${name}" already exists.`);
-  if (sameName(join(ctx.vault, "archive"), name)) throw conflict("project archived", `An archived project is named "${name}"; choose another name.`);
+  if (sameName(join(ctx.vault, "archive"), name))
+    throw conflict("project archived", `An archived project is named "${name}"; choose another name.`);
   await ctx.writeFileAtomic(projectIndexPath(name), renderProjectIndex(name, localDay()));
   ctx.index.refreshProjectFolder(name, true);
   return name;
@@ -36,8 +37,10 @@ export async function createProject(ctx: ServerContext, rawName: unknown): Promi
 
 export async function archiveProject(ctx: ServerContext, name: string): Promise<string> {
   if (name === "inbox" || name === "library") throw badRequest("cannot archive", `The ${name} cannot be archived.`);
-  if (!NAME_RE.test(name) || !existsSync(join(ctx.vault, "projects", name))) throw notFound("unknown project", `There is no project "${name}".`);
-  if (existsSync(join(ctx.vault, "archive", name))) throw conflict("already archived", `The archive already holds a project named "${name}"; rename one of them first.`);
+  if (!NAME_RE.test(name) || !existsSync(join(ctx.vault, "projects", name)))
+    throw notFound("unknown project", `There is no project "${name}".`);
+  if (existsSync(join(ctx.vault, "archive", name)))
+    throw conflict("already archived", `The archive already holds a project named "${name}"; rename one of them first.`);
   await ctx.moveFile(`projects/${name}`, `archive/${name}`);
   ctx.index.refreshProjectFolder(name, false);
   return `archive/${name}`;

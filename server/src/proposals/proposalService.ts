@@ -12,9 +12,11 @@ import { isProposalId, proposalSummary, type Proposal } from "./proposal";
 export const PROPOSAL_CONTENT_MAX = 512 * 1024;
 
 function checkTarget(ctx: ServerContext, path: unknown): { abs: string; rel: string } {
-  if (typeof path !== "string" || path.trim() === "") throw badRequest("missing path", "Name the vault document, e.g. projects/inbox/_index.md.");
+  if (typeof path !== "string" || path.trim() === "")
+    throw badRequest("missing path", "Name the vault document, e.g. projects/inbox/_index.md.");
   const target = ctx.resolveVaultPath(path.trim());
-  if (!target.rel.endsWith(".md")) throw badRequest("not a document", "Only markdown documents (.md) of the vault can be changed by a proposal.");
+  if (!target.rel.endsWith(".md"))
+    throw badRequest("not a document", "Only markdown documents (.md) of the vault can be changed by a proposal.");
   if (target.rel.startsWith(".sorvanta/")) throw badRequest("not a document", "Sorvanta's own state cannot be changed by a proposal.");
   return target;
 }
@@ -35,7 +37,8 @@ export async function createProposal(ctx: ServerContext, input: ProposalInput): 
   let content: string | undefined;
   if (input.kind === "edit") {
     if (typeof input.content !== "string") throw badRequest("missing content", "An edit proposal carries the document's full new content.");
-    if (Buffer.byteLength(input.content) > PROPOSAL_CONTENT_MAX) throw badRequest("content too large", "Proposed content is limited to 512 KiB.");
+    if (Buffer.byteLength(input.content) > PROPOSAL_CONTENT_MAX)
+      throw badRequest("content too large", "Proposed content is limited to 512 KiB.");
     if (current && current.content === input.content) throw badRequest("no change", "The proposed content equals the document as it is.");
     content = input.content;
   }
@@ -75,7 +78,10 @@ export async function decideProposal(ctx: ServerContext, id: string, action: unk
   await ctx.withFileLock(target.rel, async () => {
     const current = await ctx.readFile(target.rel);
     if ((current?.hash ?? null) !== proposal.baseHash) {
-      throw conflict("document changed", `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`);
+      throw conflict(
+        "document changed",
+        `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
+      );
     }
     if (proposal.kind === "edit") {
       await ctx.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });

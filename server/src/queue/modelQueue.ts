@@ -97,7 +97,9 @@ export class ModelQueue {
 
   private save(): void {
     const snapshot = structuredClone(this.state);
-    this.saving = this.saving.then(() => writeQueue(this.file, snapshot)).catch((err: Error) => this.ctx.log(`queue: not saved: ${err.message}`));
+    this.saving = this.saving
+      .then(() => writeQueue(this.file, snapshot))
+      .catch((err: Error) => this.ctx.log(`queue: not saved: ${err.message}`));
   }
 
   /** Settles once every change so far is on disk. */
@@ -119,10 +121,12 @@ export class ModelQueue {
 
   private async runTasks(): Promise<RunOutcome> {
     const llm = (await this.ctx.readConfig()).llm ?? {};
-    if (llm.enabled !== true) throw badRequest("model channel off", "Turn on the background LLM channel and save the settings; nothing is sent while it is off.");
+    if (llm.enabled !== true)
+      throw badRequest("model channel off", "Turn on the background LLM channel and save the settings; nothing is sent while it is off.");
     const baseUrl = typeof llm.baseUrl === "string" ? llm.baseUrl : "";
     const model = typeof llm.model === "string" ? llm.model : "";
-    if (!baseUrl) throw badRequest("no model address", "Enter the model server's Base URL (e.g. http://127.0.0.1:11434/v1) and save the settings.");
+    if (!baseUrl)
+      throw badRequest("no model address", "Enter the model server's Base URL (e.g. http://127.0.0.1:11434/v1) and save the settings.");
     if (!model) throw badRequest("no model", "Enter a model name (e.g. qwen2.5:7b) and save the settings.");
     checkBaseUrl(baseUrl);
     await checkModelAddress(baseUrl, llm.cloudConsent === true);
@@ -133,7 +137,9 @@ export class ModelQueue {
     for (const task of this.state.tasks.slice(0, TASKS_PER_RUN)) {
       const file = await this.ctx.readFile(task.path).catch(() => null);
       const note = file ? parseNote(file.content) : null;
-      const still = file && (task.kind === "weekly-summary" ? needsWeeklySummary(task.path, file.content) : note && noteTasks(note).includes(task.kind));
+      const still =
+        file &&
+        (task.kind === "weekly-summary" ? needsWeeklySummary(task.path, file.content) : note && noteTasks(note).includes(task.kind));
       if (!file || !still) {
         this.drop(task);
         continue;

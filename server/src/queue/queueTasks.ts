@@ -35,7 +35,8 @@ export function taskPrompt(kind: TaskKind, content: string, note: ParsedNote | n
   switch (kind) {
     case "cue":
       return {
-        system: "You write recall questions for a personal notebook. Reply with one question only, on one line, at most 120 characters, in the language of the note. The note's conclusion must be the answer.",
+        system:
+          "You write recall questions for a personal notebook. Reply with one question only, on one line, at most 120 characters, in the language of the note. The note's conclusion must be the answer.",
         user: noteText(note!),
         reason: "a recall question (cue) for a note without one",
       };
@@ -56,8 +57,15 @@ export function taskPrompt(kind: TaskKind, content: string, note: ParsedNote | n
 
 /** The model's reply as one clean line: no quotes or list marker around it. */
 function cleanLine(reply: string): string {
-  const line = reply.split(/\r?\n/).map((l) => l.trim()).find((l) => l !== "") ?? "";
-  return line.replace(/^[-*>\s]+/, "").replace(/^["'“「](.*)["'”」]$/, "$1").trim();
+  const line =
+    reply
+      .split(/\r?\n/)
+      .map((l) => l.trim())
+      .find((l) => l !== "") ?? "";
+  return line
+    .replace(/^[-*>\s]+/, "")
+    .replace(/^["'“「](.*)["'”」]$/, "$1")
+    .trim();
 }
 
 export class UnusableReply extends Error {}
@@ -71,7 +79,8 @@ export function applyReply(kind: TaskKind, content: string, note: ParsedNote | n
   }
   if (kind === "conclusion") {
     const conclusion = cleanLine(reply);
-    if (conclusion === "" || [...conclusion].length > CONCLUSION_MAX) throw new UnusableReply(`The model's conclusion is empty or still longer than ${CONCLUSION_MAX} characters.`);
+    if (conclusion === "" || [...conclusion].length > CONCLUSION_MAX)
+      throw new UnusableReply(`The model's conclusion is empty or still longer than ${CONCLUSION_MAX} characters.`);
     const patched = patchFrontMatter(content, { conclusion });
     const { fm, body } = splitFrontMatter(patched);
     const old = note!.conclusion;

@@ -66,8 +66,18 @@ function webPreview(url: URL, href: string, label: string): LinkPreview {
     const [owner, repo, section, number] = url.pathname.split("/").filter(Boolean);
     if (owner && repo) {
       const what = section === "issues" ? "issue" : section === "pull" ? "pull request" : section === "commit" ? "commit" : "repository";
-      const suffix = number && (section === "issues" || section === "pull") ? ` #${number}` : section === "commit" && number ? ` @ ${number.slice(0, 7)}` : "";
-      return { kind: "github", title: label || `${owner}/${repo}${suffix}`, url: href, subtitle: `GitHub ${what} · ${owner}/${repo}${suffix}` };
+      const suffix =
+        number && (section === "issues" || section === "pull")
+          ? ` #${number}`
+          : section === "commit" && number
+            ? ` @ ${number.slice(0, 7)}`
+            : "";
+      return {
+        kind: "github",
+        title: label || `${owner}/${repo}${suffix}`,
+        url: href,
+        subtitle: `GitHub ${what} · ${owner}/${repo}${suffix}`,
+      };
     }
   }
   const path = url.pathname === "/" ? "" : url.pathname;

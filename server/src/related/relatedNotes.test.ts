@@ -2,7 +2,12 @@ import { describe, expect, it } from "vitest";
 import { relatedNotes, type RelatableNote } from "./relatedNotes";
 
 const n = (id: string, title: string, body = "", extra: Partial<RelatableNote> = {}): RelatableNote => ({
-  id, title, conclusion: `${title} conclusion`, body, hash: `${id}:${body}`, ...extra,
+  id,
+  title,
+  conclusion: `${title} conclusion`,
+  body,
+  hash: `${id}:${body}`,
+  ...extra,
 });
 
 const A = n("20251201-aaaaaa", "Use SQLite for storage", "Decided: SQLite storage, one file, no server.");
@@ -21,7 +26,10 @@ describe("related notes", () => {
     ];
     const r = relatedNotes(A, notes, journal);
     expect(r.forwardLinks).toEqual([]);
-    expect(r.backlinks.map((e) => [e.id, e.relation])).toEqual([[B.id, "linked from"], [C.id, "superseded by"]]);
+    expect(r.backlinks.map((e) => [e.id, e.relation])).toEqual([
+      [B.id, "linked from"],
+      [C.id, "superseded by"],
+    ]);
     expect(r.semanticSimilar.map((e) => e.id)).toEqual([D.id]);
     expect(r.semanticSimilar[0].relation).toMatch(/^similar \d+%$/);
     expect(r.journalMentions).toEqual([
@@ -33,7 +41,10 @@ describe("related notes", () => {
   it("lists what a note links to and supersedes, each note once", () => {
     const F = n("20251206-ffffff", "Both", `[[${B.id}]] and [[${B.id}]] and [[${A.id}]] and [[20990101-000000]]`, { supersedes: A.id });
     const r = relatedNotes(F, [...notes, F], []);
-    expect(r.forwardLinks.map((e) => [e.id, e.relation])).toEqual([[A.id, "supersedes"], [B.id, "links to"]]);
+    expect(r.forwardLinks.map((e) => [e.id, e.relation])).toEqual([
+      [A.id, "supersedes"],
+      [B.id, "links to"],
+    ]);
     expect(r.forwardLinks[0]).toMatchObject({ title: A.title, conclusion: A.conclusion });
   });
 
@@ -48,7 +59,10 @@ describe("related notes", () => {
     expect(relatedNotes(linksToDropped, all, []).forwardLinks.map((e) => [e.id, e.relation])).toEqual([[kept.id, "links to"]]);
     expect(relatedNotes(replacesDropped, all, []).forwardLinks.map((e) => [e.id, e.relation])).toEqual([[kept.id, "supersedes"]]);
     const r = relatedNotes(kept, all, journal);
-    expect(r.backlinks.map((e) => [e.id, e.relation])).toEqual([[linksToDropped.id, "linked from"], [replacesDropped.id, "superseded by"]]);
+    expect(r.backlinks.map((e) => [e.id, e.relation])).toEqual([
+      [linksToDropped.id, "linked from"],
+      [replacesDropped.id, "superseded by"],
+    ]);
     expect(r.journalMentions.map((m) => m.date)).toEqual(["2025-12-11"]);
   });
 

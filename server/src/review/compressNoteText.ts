@@ -8,7 +8,12 @@ export const MAX_POINT_LENGTH = 200;
 function shorten(text: string): string {
   const line = text.replace(/\s+/g, " ").trim();
   if ([...line].length <= MAX_POINT_LENGTH) return line;
-  return [...line].slice(0, MAX_POINT_LENGTH - 1).join("").trimEnd() + "…";
+  return (
+    [...line]
+      .slice(0, MAX_POINT_LENGTH - 1)
+      .join("")
+      .trimEnd() + "…"
+  );
 }
 
 /** The body's own list items first; a note without a list gives its first paragraphs. */

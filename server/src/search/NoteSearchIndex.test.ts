@@ -103,7 +103,7 @@ describe("filters", () => {
     ["loss", { project: "trainer" }, ["n07", "n04", "n15"]],
     ["bugs last month", { project: "ingest" }, ["n01", "n02"]],
     ["experiments", { agent: "codex" }, ["n04", "n15"]],
-  ] as [string, SearchFilters, string[]][])("\"%s\" with %o", (q, filters, expected) => {
+  ] as [string, SearchFilters, string[]][])('"%s" with %o', (q, filters, expected) => {
     expect(ids(index, q, filters).sort()).toEqual([...expected].sort());
   });
 
@@ -115,7 +115,12 @@ describe("filters", () => {
 
   it("lists the newest notes for an empty question", () => {
     const hits = index.search("   ", {}, FIXTURE_NOW);
-    expect(hits.slice(0, 2).map((h) => h.id).sort()).toEqual(["n07", "n25"]);
+    expect(
+      hits
+        .slice(0, 2)
+        .map((h) => h.id)
+        .sort(),
+    ).toEqual(["n07", "n25"]);
     expect(hits.length).toBe(32);
     expect(hits[0].matchSource).toBe("recent");
   });

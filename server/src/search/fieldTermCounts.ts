@@ -34,7 +34,11 @@ export class FieldTermCounts {
   }
 
   toPacked(): PackedTermCounts {
-    return [...this.m_byField].map(([field, counts]) => ({ field, terms: packStrings([...counts.keys()]), counts: Int32Array.from(counts.values()) }));
+    return [...this.m_byField].map(([field, counts]) => ({
+      field,
+      terms: packStrings([...counts.keys()]),
+      counts: Int32Array.from(counts.values()),
+    }));
   }
 
   /** Counts packed by toPacked; throws when they do not add up. */

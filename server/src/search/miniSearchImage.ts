@@ -196,7 +196,15 @@ class PostingsFromImage extends Map<number, number> {
 
 /** The index an image describes, with `options` (the ones it was made with); throws if it does not fit. */
 export function indexFromImage<T>(image: MiniSearchImage, options: Options<T>): MiniSearch<T> {
-  const typed = [image.shortIds, image.fieldLengths, image.fieldsPerTerm, image.fieldOfPosting, image.postingCounts, image.documents, image.frequencies];
+  const typed = [
+    image.shortIds,
+    image.fieldLengths,
+    image.fieldsPerTerm,
+    image.fieldOfPosting,
+    image.postingCounts,
+    image.documents,
+    image.frequencies,
+  ];
   if (typed.some((a) => !ArrayBuffer.isView(a))) fail("not an image");
   if (image.documents.length !== image.frequencies.length) fail("postings do not add up");
   // The library's own loader sets up an empty index with the counters; the maps are filled here.

@@ -30,7 +30,7 @@ describe("time phrases become day ranges", () => {
     ["past 10 days", MON_JAN_6, "2024-12-28", "2025-01-06"],
     ["去年", MON_JAN_6, "2024-01-01", "2024-12-31"],
     ["this year", SUN_MAR_31, "2024-01-01", "2024-03-31"],
-  ])("\"%s\" at %s", (phrase, now, since, until) => {
+  ])('"%s" at %s', (phrase, now, since, until) => {
     expect(extractTimePhrase(phrase, now).range).toEqual({ since, until });
   });
 
@@ -39,14 +39,11 @@ describe("time phrases become day ranges", () => {
     ["上个月修过的并发丢数据问题", "修过的并发丢数据问题"],
     ["What did I write YESTERDAY?", "What did I write  ?"],
     ["warmup 发散 上周", "warmup 发散"],
-  ])("cuts the phrase out of \"%s\"", (query, rest) => {
+  ])('cuts the phrase out of "%s"', (query, rest) => {
     expect(extractTimePhrase(query, SAT_MAR_1).rest).toBe(rest);
   });
 
-  it.each(["last weekend plans", "todays special", "monthly report", "week", "data loss"])(
-    "leaves \"%s\" alone",
-    (query) => {
-      expect(extractTimePhrase(query, SAT_MAR_1)).toEqual({ rest: query });
-    },
-  );
+  it.each(["last weekend plans", "todays special", "monthly report", "week", "data loss"])('leaves "%s" alone', (query) => {
+    expect(extractTimePhrase(query, SAT_MAR_1)).toEqual({ rest: query });
+  });
 });

@@ -10,7 +10,9 @@ interface TimePhrase {
   range: RangeOf;
 }
 
-const day = (offset: number): RangeOf => (now) => ({ from: addDays(now, offset), to: addDays(now, offset) });
+const day =
+  (offset: number): RangeOf =>
+  (now) => ({ from: addDays(now, offset), to: addDays(now, offset) });
 const lastDays: RangeOf = (now, n) => ({ from: addDays(now, -(n - 1)), to: now });
 const thisWeek: RangeOf = (now) => ({ from: startOfWeek(now), to: now });
 const lastWeek: RangeOf = (now) => {
@@ -29,7 +31,17 @@ const lastYear: RangeOf = (now) => ({
 });
 
 const ZH_DIGITS: Record<string, number> = {
-  一: 1, 二: 2, 两: 2, 三: 3, 四: 4, 五: 5, 六: 6, 七: 7, 八: 8, 九: 9, 十: 10,
+  一: 1,
+  二: 2,
+  两: 2,
+  三: 3,
+  四: 4,
+  五: 5,
+  六: 6,
+  七: 7,
+  八: 8,
+  九: 9,
+  十: 10,
 };
 const N = "(\\d{1,3}|[一二两三四五六七八九十])";
 

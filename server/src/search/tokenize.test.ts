@@ -3,7 +3,25 @@ import { describe, expect, it, vi } from "vitest";
 import { stemLatin, tokenize } from "./tokenize";
 
 // Words, runs of Chinese, stop words and separators, so that pieces come back again and again.
-const piece = fc.constantFrom("Writing", "writes", "write", "v2.3", "v2", "foo_bar", "the", "it's", "ＡＢＣ", "并发", "并发写入", "缓存", "缓存索引", "的", "布隆过滤器", "修复SQLite", "x");
+const piece = fc.constantFrom(
+  "Writing",
+  "writes",
+  "write",
+  "v2.3",
+  "v2",
+  "foo_bar",
+  "the",
+  "it's",
+  "ＡＢＣ",
+  "并发",
+  "并发写入",
+  "缓存",
+  "缓存索引",
+  "的",
+  "布隆过滤器",
+  "修复SQLite",
+  "x",
+);
 const separator = fc.constantFrom(" ", "", "\n", ", ", "-", "的");
 const mixedText = fc.array(fc.tuple(piece, separator), { maxLength: 8 }).map((parts) => parts.map(([p, s]) => p + s).join(""));
 
@@ -26,7 +44,10 @@ describe("tokenize", () => {
 
   it.each([
     ["short words and runs", "Retry the writes 重试写入 foo_bar"],
-    ["a run of Chinese too long to remember", "我们在周一讨论了缓存索引的重试策略并决定把同步渲染布局搜索日志审阅全部放到下一个版本里再看看效果如何然后继续"],
+    [
+      "a run of Chinese too long to remember",
+      "我们在周一讨论了缓存索引的重试策略并决定把同步渲染布局搜索日志审阅全部放到下一个版本里再看看效果如何然后继续",
+    ],
     ["a word too long to remember", `${"x".repeat(70)}ing and more`],
   ])("answers the same the second time, with terms the caller may change (%s)", (_, text) => {
     const first = tokenize(text);

@@ -17,13 +17,13 @@ describe("type words become type filters", () => {
     ["open to-dos", ["todo"], "open"],
     ["待办", ["todo"], ""],
     ["bug fix decision", ["bug", "decision"], ""],
-  ])("\"%s\"", (query, types, rest) => {
+  ])('"%s"', (query, types, rest) => {
     const result = extractTypeWords(query);
     expect(result.types.sort()).toEqual(types.sort());
     expect(result.rest).toBe(rest);
   });
 
-  it.each(["debugging tips", "prefix trees", "ideal gas", "todolist app"])("leaves \"%s\" alone", (query) => {
+  it.each(["debugging tips", "prefix trees", "ideal gas", "todolist app"])('leaves "%s" alone', (query) => {
     expect(extractTypeWords(query)).toEqual({ types: [], rest: query, removed: [] });
   });
 });

@@ -22,7 +22,18 @@ const write = (i: number, title: string, status = "active") =>
   writeFileSync(
     join(vault, rel(i)),
     renderNote(
-      { id: idOf(i), type: "idea", project: "inbox", title, conclusion: `${WORDS[(i * 3) % 10]} ${WORDS[(i * 7) % 10]} point`, status, created: "2025-01-01T10:00:00+00:00", updated: "2025-01-01T10:00:00+00:00", by: "human", tags: [] },
+      {
+        id: idOf(i),
+        type: "idea",
+        project: "inbox",
+        title,
+        conclusion: `${WORDS[(i * 3) % 10]} ${WORDS[(i * 7) % 10]} point`,
+        status,
+        created: "2025-01-01T10:00:00+00:00",
+        updated: "2025-01-01T10:00:00+00:00",
+        by: "human",
+        tags: [],
+      },
       [`${WORDS[(i * 5) % 10]} detail ${i}`],
     ),
   );
@@ -52,7 +63,8 @@ const cachedSections = () => {
 describe("the search index in the start-up cache", () => {
   it("comes back from the cache with the notes changed since brought up to date, answering as a fresh build", async () => {
     mkdirSync(join(vault, "projects/inbox/notes"), { recursive: true });
-    for (let i = 0; i < CACHE_MIN_NOTES; i++) write(i, `${WORDS[i % 10]} ${WORDS[(i + 1) % 10]} note ${i}`, i % 17 === 0 ? "superseded" : "active");
+    for (let i = 0; i < CACHE_MIN_NOTES; i++)
+      write(i, `${WORDS[i % 10]} ${WORDS[(i + 1) % 10]} note ${i}`, i % 17 === 0 ? "superseded" : "active");
     write(2, "walrus migration plan");
     const first = await opened(true);
     await searchIndexReady(first);

@@ -20,8 +20,14 @@ describe("local settings", () => {
   });
 
   it.each([
-    [{ apiKey: "sk-secret", model: "m" }, { apiKey: MASKED_SECRET, model: "m" }],
-    [{ apiKey: "", model: "m" }, { apiKey: "", model: "m" }],
+    [
+      { apiKey: "sk-secret", model: "m" },
+      { apiKey: MASKED_SECRET, model: "m" },
+    ],
+    [
+      { apiKey: "", model: "m" },
+      { apiKey: "", model: "m" },
+    ],
     [{ model: "m" }, { apiKey: "", model: "m" }],
   ])("masks the key of %j", (llm, shown) => {
     expect(maskLlm(llm)).toEqual(shown);

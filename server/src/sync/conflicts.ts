@@ -51,7 +51,8 @@ export async function resolveConflict(ctx: ServerContext, pathInput: unknown, re
   if (typeof resolution !== "string" || !(RESOLUTIONS as readonly string[]).includes(resolution)) {
     throw badRequest("invalid resolution", 'Send resolution "keep_local" or "use_remote".');
   }
-  if (typeof pathInput !== "string" || pathInput === "") throw badRequest("missing path", "Name the conflicted vault path, as listed on the settings page.");
+  if (typeof pathInput !== "string" || pathInput === "")
+    throw badRequest("missing path", "Name the conflicted vault path, as listed on the settings page.");
   const { abs, rel } = ctx.resolveVaultPath(pathInput);
   return ctx.git.run(async () => {
     const open = await unmergedPaths(ctx.git);

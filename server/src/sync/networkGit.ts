@@ -22,8 +22,16 @@ export function networkEnv(sshCommand: string): NodeJS.ProcessEnv {
 /** The remote and the user's own ssh command (environment first, as git itself does), in one git call. */
 export async function remoteSettings(git: GitQueue): Promise<{ url: string; sshCommand: string }> {
   const out = await git.git(["config", "-z", "--get-regexp", "^(remote\\.origin\\.url|core\\.sshcommand)$"], true);
-  const values = new Map(out.split("\0").filter(Boolean).map((e) => [e.slice(0, e.indexOf("\n")).toLowerCase(), e.slice(e.indexOf("\n") + 1)]));
-  return { url: (values.get("remote.origin.url") ?? "").trim(), sshCommand: process.env.GIT_SSH_COMMAND || (values.get("core.sshcommand") ?? "").trim() };
+  const values = new Map(
+    out
+      .split("\0")
+      .filter(Boolean)
+      .map((e) => [e.slice(0, e.indexOf("\n")).toLowerCase(), e.slice(e.indexOf("\n") + 1)]),
+  );
+  return {
+    url: (values.get("remote.origin.url") ?? "").trim(),
+    sshCommand: process.env.GIT_SSH_COMMAND || (values.get("core.sshcommand") ?? "").trim(),
+  };
 }
 
 /** Runs a network git command in a queued task. */

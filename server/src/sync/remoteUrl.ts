@@ -5,7 +5,8 @@
 
 export type RemoteCheck = { ok: true; url: string } | { ok: false; error: string; hint: string };
 
-const ACCEPTED = "Use an SSH remote (git@host:owner/repo.git or ssh://host/path), an https://, http:// or git:// URL, or an absolute path to a repository on this machine.";
+const ACCEPTED =
+  "Use an SSH remote (git@host:owner/repo.git or ssh://host/path), an https://, http:// or git:// URL, or an absolute path to a repository on this machine.";
 const SCHEMES = new Set(["ssh:", "git+ssh:", "ssh+git:", "https:", "http:", "git:"]);
 // user@host:path, where the part before the first colon holds no slash (git's own rule for it).
 const SCP_FORM = /^(?:([^@/:\s]+)@)?(\[[^\]/\s]+\]|[^@/:\s[\]]+):(.*)$/;
@@ -18,10 +19,14 @@ export function checkRemoteUrl(input: unknown): RemoteCheck {
   const url = input.trim();
   if (url === "") return { ok: true, url };
   if (url.length > 2000) return refuse("remote too long", "A remote is at most 2000 characters. " + ACCEPTED);
-  if (/[\u0000-\u001f\u007f]/.test(url)) return refuse("invalid remote", "The remote contains a line break or control character. " + ACCEPTED);
+  if (/[\u0000-\u001f\u007f]/.test(url))
+    return refuse("invalid remote", "The remote contains a line break or control character. " + ACCEPTED);
   if (url.startsWith("-")) return refuse("remote refused", "A remote cannot begin with '-': git would read it as an option. " + ACCEPTED);
   if (/^[A-Za-z][A-Za-z0-9+.-]*::/.test(url)) {
-    return refuse("remote refused", "Transports written as <name>:: (such as ext::) run programs on this machine and are not allowed. " + ACCEPTED);
+    return refuse(
+      "remote refused",
+      "Transports written as <name>:: (such as ext::) run programs on this machine and are not allowed. " + ACCEPTED,
+    );
   }
   if (url.startsWith("/")) {
     if (url.split("/").includes("..")) return refuse("remote refused", "Write the repository's path without '..'. " + ACCEPTED);
@@ -33,7 +38,8 @@ export function checkRemoteUrl(input: unknown): RemoteCheck {
   const scp = SCP_FORM.exec(url);
   if (scp && scp[2] && !/\s/.test(url)) {
     const [, user, host, path] = scp;
-    if (host.startsWith("-") || user?.startsWith("-")) return refuse("remote refused", "The host or user of an SSH remote cannot begin with '-'. " + ACCEPTED);
+    if (host.startsWith("-") || user?.startsWith("-"))
+      return refuse("remote refused", "The host or user of an SSH remote cannot begin with '-'. " + ACCEPTED);
     if (path === "") return refuse("invalid remote", "Add the repository's path after the colon, e.g. git@host:owner/repo.git.");
     // "C:foo" style values are single letters before the colon; git reads them as paths on Windows only.
     return { ok: true, url };
@@ -49,7 +55,11 @@ function passwordRefusal(): RemoteCheck {
 }
 
 function checkSchemeUrl(url: string, scheme: string): RemoteCheck {
-  if (scheme === "file:") return refuse("remote refused", "Write a repository on this machine as its absolute path (/path/to/repo.git) instead of a file:// URL.");
+  if (scheme === "file:")
+    return refuse(
+      "remote refused",
+      "Write a repository on this machine as its absolute path (/path/to/repo.git) instead of a file:// URL.",
+    );
   if (!SCHEMES.has(scheme)) return refuse("remote refused", `${scheme.slice(0, -1)}:// remotes are not supported. ` + ACCEPTED);
   let parsed: URL;
   try {
@@ -83,6 +93,7 @@ export function safeGitMessage(text: string, remote = ""): string {
     .split(/\r?\n/)
     .map((l) => l.replace(/^(fatal|error|remote|hint):\s*/i, "").trim())
     .filter((l) => l !== "" && !/^To |^hint:/i.test(l));
-  const line = lines.find((l) => /reject|denied|refus|fail|could not|unable|not found|permission|authenticat/i.test(l)) ?? lines[0] ?? "git failed";
+  const line =
+    lines.find((l) => /reject|denied|refus|fail|could not|unable|not found|permission|authenticat/i.test(l)) ?? lines[0] ?? "git failed";
   return line.length > 200 ? `${line.slice(0, 197)}...` : line;
 }

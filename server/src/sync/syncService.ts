@@ -24,7 +24,13 @@ export const BACKGROUND_FETCH_MS = 5 * 60_000;
 const FIRST_FETCH_MS = 30_000;
 
 const splitZ = (out: string) => out.split("\0").filter(Boolean);
-const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({ synced, reason, pushError, pulled, pushed });
+const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({
+  synced,
+  reason,
+  pushError,
+  pulled,
+  pushed,
+});
 
 export class SyncService {
   private running = false;
@@ -95,7 +101,10 @@ export class SyncService {
 
   /** The saved remote and ssh command, read again only when .git/config changed. */
   private async remote(): Promise<{ url: string; sshCommand: string }> {
-    const stamp = await fs.stat(join(this.ctx.vault, ".git", "config")).then((st) => `${st.mtimeMs}:${st.size}`, () => "");
+    const stamp = await fs.stat(join(this.ctx.vault, ".git", "config")).then(
+      (st) => `${st.mtimeMs}:${st.size}`,
+      () => "",
+    );
     if (!this.remoteCache || this.remoteCache.stamp !== stamp) this.remoteCache = { stamp, ...(await remoteSettings(this.git)) };
     return this.remoteCache;
   }
@@ -159,7 +168,8 @@ export class SyncService {
       pushed = remoteHasBranch ? ahead : await this.count("HEAD");
     }
     const before = this.git.syncState();
-    if (committed || pulled || pushed || before.ahead !== 0 || before.behind !== 0 || before.conflicts.length) await this.git.syncSettled(0, 0);
+    if (committed || pulled || pushed || before.ahead !== 0 || before.behind !== 0 || before.conflicts.length)
+      await this.git.syncSettled(0, 0);
     return result(true, pulled === 0 && pushed === 0 ? "already up to date" : "", "", pulled, pushed);
   }
 
@@ -178,7 +188,13 @@ export class SyncService {
       }
       await showLocalSide(this.ctx, paths);
       await this.announce(before);
-      return result(false, `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`, "", commits, 0);
+      return result(
+        false,
+        `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`,
+        "",
+        commits,
+        0,
+      );
     }
     await this.announce(before);
     return null;
@@ -217,26 +233,28 @@ export class SyncService {
     // Never more than one waiting in the queue, however slow the remote.
     if (this.running || this.fetching) return;
     this.fetching = true;
-    await this.git.run(async () => {
-      const { url: remote, sshCommand } = await this.remote();
-      if (!remote || !checkRemoteUrl(remote).ok) return;
-      const before = this.git.syncState();
-      try {
-        await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
-        this.lastFetchError = "";
-      } catch (err) {
-        if (!(err instanceof GitError)) throw err;
-        // One line per new kind of failure; the remote itself never reaches the log.
-        const message = safeGitMessage(err.stderr, remote);
-        if (message !== this.lastFetchError) this.ctx.log(`sync: background fetch failed: ${message}`);
-        this.lastFetchError = message;
-        return;
-      }
-      await this.git.refreshSyncNow();
-      const after = this.git.syncState();
-      if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
-    }).finally(() => {
-      this.fetching = false;
-    });
+    await this.git
+      .run(async () => {
+        const { url: remote, sshCommand } = await this.remote();
+        if (!remote || !checkRemoteUrl(remote).ok) return;
+        const before = this.git.syncState();
+        try {
+          await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
+          this.lastFetchError = "";
+        } catch (err) {
+          if (!(err instanceof GitError)) throw err;
+          // One line per new kind of failure; the remote itself never reaches the log.
+          const message = safeGitMessage(err.stderr, remote);
+          if (message !== this.lastFetchError) this.ctx.log(`sync: background fetch failed: ${message}`);
+          this.lastFetchError = message;
+          return;
+        }
+        await this.git.refreshSyncNow();
+        const after = this.git.syncState();
+        if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
+      })
+      .finally(() => {
+        this.fetching = false;
+      });
   }
 }

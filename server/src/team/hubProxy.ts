@@ -82,7 +82,11 @@ export async function forwardToHub(body: unknown, saved: TeamConfig, limits: Pro
       throw new ApiError(504, "hub timeout", `The team hub at ${where} did not answer within ${Math.round(limits.timeoutMs / 1000)} s.`);
     }
     const code = e.cause?.code ? ` (${e.cause.code})` : "";
-    throw new ApiError(502, "hub unreachable", `The team hub at ${where} cannot be reached${code}; check the address and that the hub is running.`);
+    throw new ApiError(
+      502,
+      "hub unreachable",
+      `The team hub at ${where} cannot be reached${code}; check the address and that the hub is running.`,
+    );
   }
 
   let text: string | null;
@@ -92,7 +96,11 @@ export async function forwardToHub(body: unknown, saved: TeamConfig, limits: Pro
     throw new ApiError(502, "hub answer broken", `The team hub at ${where} broke off its answer.`);
   }
   if (text === null) {
-    throw new ApiError(502, "hub answer too large", `The team hub at ${where} sent more than ${limits.maxAnswerBytes >> 20} MiB; is the address right?`);
+    throw new ApiError(
+      502,
+      "hub answer too large",
+      `The team hub at ${where} sent more than ${limits.maxAnswerBytes >> 20} MiB; is the address right?`,
+    );
   }
   let parsed: unknown;
   try {
@@ -101,7 +109,11 @@ export async function forwardToHub(body: unknown, saved: TeamConfig, limits: Pro
     parsed = undefined;
   }
   if (parsed === undefined || parsed === null || typeof parsed !== "object") {
-    throw new ApiError(502, "hub answer not understood", `The server at ${where} did not answer like a Sorvanta team hub (HTTP ${res.status}); check the address.`);
+    throw new ApiError(
+      502,
+      "hub answer not understood",
+      `The server at ${where} did not answer like a Sorvanta team hub (HTTP ${res.status}); check the address.`,
+    );
   }
   return { status: res.status, body: parsed };
 }

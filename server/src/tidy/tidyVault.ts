@@ -21,10 +21,13 @@ export async function tidyVault(ctx: ServerContext): Promise<{ moved: Move[] }> 
   if ((await findLooseMarkdown(ctx.vault)).length === 0) return { moved: [] };
   await ctx.git.flush();
   const moved = await ctx.git.run(async () => {
-    if (await ctx.git.inConflict()) throw conflict("sync conflict", "Resolve the sync conflicts on this page first; tidying would move files that git is merging.");
+    if (await ctx.git.inConflict())
+      throw conflict("sync conflict", "Resolve the sync conflicts on this page first; tidying would move files that git is merging.");
     const found = await findLooseMarkdown(ctx.vault);
     // Files the user keeps out of git stay where they are.
-    const ignored = new Set((await ctx.git.git(["-c", "core.quotePath=false", "check-ignore", "--", ...found], true)).split("\n").filter(Boolean));
+    const ignored = new Set(
+      (await ctx.git.git(["-c", "core.quotePath=false", "check-ignore", "--", ...found], true)).split("\n").filter(Boolean),
+    );
     const loose = found.filter((rel) => !ignored.has(rel));
     if (loose.length === 0) return [];
     await ctx.git.git(["add", "--", ...loose]);

@@ -18,8 +18,7 @@ const JOURNALS: TimelineJournalLine[] = [
   line(200, "10:00", "·", "ancient"),
 ];
 
-const timeline = (filters: TimelineFilters = {}) =>
-  buildTimeline({ notes: fixtureNotes(), journals: JOURNALS }, filters, FIXTURE_NOW);
+const timeline = (filters: TimelineFilters = {}) => buildTimeline({ notes: fixtureNotes(), journals: JOURNALS }, filters, FIXTURE_NOW);
 
 describe("timeline", () => {
   it("counts notes and journal lines per day over the last 112 days", () => {

@@ -81,8 +81,6 @@ export function buildTimeline(sources: TimelineSources, filters: TimelineFilters
     heatmap,
     facets: { projects: sorted(projects), agents: sorted(agents), commits: commits.slice(0, COMMIT_FACET_LIMIT) },
     notes: sortNewestFirst(notes).slice(0, TIMELINE_ITEM_LIMIT).map(toTimelineNote),
-    journals: journals
-      .sort((a, b) => journalKey(b).localeCompare(journalKey(a)))
-      .slice(0, TIMELINE_ITEM_LIMIT),
+    journals: journals.sort((a, b) => journalKey(b).localeCompare(journalKey(a))).slice(0, TIMELINE_ITEM_LIMIT),
   };
 }

@@ -8,9 +8,7 @@ const bareSymbol = (symbol: string): string => symbol.replace(/\uFE0F/g, "").tri
 const typeSymbol = (type: string): string | undefined =>
   Object.hasOwn(NOTE_TYPE_SYMBOLS, type) ? bareSymbol(NOTE_TYPE_SYMBOLS[type as keyof typeof NOTE_TYPE_SYMBOLS]) : undefined;
 
-export function compileJournalFilter(
-  filters: TimelineFilters,
-): (line: TimelineJournalLine) => boolean {
+export function compileJournalFilter(filters: TimelineFilters): (line: TimelineJournalLine) => boolean {
   const project = (filters.project ?? "").trim();
   const type = (filters.type ?? "").trim();
   const symbol = type ? (typeSymbol(type) ?? null) : undefined;

@@ -7,11 +7,7 @@ import type { TimelineFilters, TimelineJournalLine } from "./types";
 
 type JournalSource = Pick<VaultIndex, "journalDay" | "journalDays">;
 
-export function* journalLinesBetween(
-  journal: JournalSource,
-  filters: TimelineFilters,
-  now: Date,
-): Generator<TimelineJournalLine> {
+export function* journalLinesBetween(journal: JournalSource, filters: TimelineFilters, now: Date): Generator<TimelineJournalLine> {
   const first = localDay(addDays(now, -(HEATMAP_DAYS - 1)));
   const since = filters.since || first;
   const until = filters.until || "9999-99-99";

@@ -59,7 +59,9 @@ export async function docFreshness(ctx: ServerContext, now = new Date()): Promis
     const possiblyStale = ageDays >= STALE_AFTER_DAYS;
     const dirtyCodeTouch = entry.code.length > 0;
     if (!possiblyStale && !dirtyCodeTouch) continue;
-    const parts = [`${entry.since} note${entry.since === 1 ? "" : "s"} since the index was last updated ${ageDays} day${ageDays === 1 ? "" : "s"} ago`];
+    const parts = [
+      `${entry.since} note${entry.since === 1 ? "" : "s"} since the index was last updated ${ageDays} day${ageDays === 1 ? "" : "s"} ago`,
+    ];
     if (dirtyCodeTouch) parts.push(`code changed since (commit ${[...new Set(entry.code)].slice(0, 3).join(", ")})`);
     items.push({ docPath: projectIndexPath(name), reason: parts.join("; "), dirtyCodeTouch, possiblyStale });
   }

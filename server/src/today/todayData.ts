@@ -13,7 +13,9 @@ const newestFirst = (a: { created: string; id: string }, b: { created: string; i
   a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1;
 
 export function proposalsForUi(ctx: ServerContext) {
-  return ctx.index.proposals().map((p) => ({ id: p.id, summary: p.summary, author: p.author, kind: p.kind, path: p.path, reason: p.reason, created: p.created }));
+  return ctx.index
+    .proposals()
+    .map((p) => ({ id: p.id, summary: p.summary, author: p.author, kind: p.kind, path: p.path, reason: p.reason, created: p.created }));
 }
 
 function lastActivityByProject(ctx: ServerContext, live: IndexedNote[]): Map<string, string> {

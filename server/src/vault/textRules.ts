@@ -10,7 +10,11 @@ export function requireText(value: unknown, field: string, min: number, max: num
   if (typeof value !== "string") throw badRequest(`invalid ${field}`, `The ${field} must be text.`);
   const text = value.replace(/[\r\n]+/g, " ").trim();
   const n = charCount(text);
-  if (n < min) throw badRequest(`missing ${field}`, `The ${field} is empty; write ${min === 1 ? "at least one character" : `at least ${min} characters`}.`);
+  if (n < min)
+    throw badRequest(
+      `missing ${field}`,
+      `The ${field} is empty; write ${min === 1 ? "at least one character" : `at least ${min} characters`}.`,
+    );
   if (n > max) throw badRequest(`${field} too long`, `The ${field} has ${n} characters; keep it to ${max} at most.`);
   return text;
 }

@@ -34,7 +34,13 @@ async function walkFolder(abs: string, rel: string, depth: number, walk: TreeWal
     return;
   }
   for (const dirent of entries) {
-    const entry: TreeEntry = { rel: rel ? `${rel}/${dirent.name}` : dirent.name, abs: join(abs, dirent.name), name: dirent.name, depth, dirent };
+    const entry: TreeEntry = {
+      rel: rel ? `${rel}/${dirent.name}` : dirent.name,
+      abs: join(abs, dirent.name),
+      name: dirent.name,
+      depth,
+      dirent,
+    };
     if (dirent.isDirectory()) {
       if (walk.enter?.(entry) ?? true) await walkFolder(entry.abs, entry.rel, depth + 1, walk);
     } else if (dirent.isFile()) {

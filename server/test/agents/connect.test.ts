@@ -14,9 +14,18 @@ interface Answer {
   warnings: string[];
 }
 
-const ALL_FILES = ["AGENTS.md", "CLAUDE.md", ".mcp.json", ".claude/settings.json", ".cursor/mcp.json", ".cursor/rules/sorvanta.mdc", ".codex/config.toml"];
+const ALL_FILES = [
+  "AGENTS.md",
+  "CLAUDE.md",
+  ".mcp.json",
+  ".claude/settings.json",
+  ".cursor/mcp.json",
+  ".cursor/rules/sorvanta.mdc",
+  ".codex/config.toml",
+];
 
-const connect = (repoDir: unknown, scope: unknown = "project") => app.request<Answer & { hint: string }>("POST", "/api/agents/connect", { repoDir, scope });
+const connect = (repoDir: unknown, scope: unknown = "project") =>
+  app.request<Answer & { hint: string }>("POST", "/api/agents/connect", { repoDir, scope });
 
 /** A repository folder holding `files` (path → text). */
 function repo(name: string, files: Record<string, string> = {}): string {
@@ -69,8 +78,18 @@ describe("POST /api/agents/connect", () => {
     try {
       const brief = await agent.call("project_context", {});
       expect(brief.text).toContain('# Sorvanta vault — project "shop-api"');
-      expect((await agent.call("log", { text: "connected and logging" })).text).toMatch(/\[shop-api\] connected and logging — @claude-code$/);
-      expect((await agent.call("add_note", { type: "decision", title: "Orders API pages by cursor", conclusion: "Offsets skip rows under writes" })).isError).toBe(false);
+      expect((await agent.call("log", { text: "connected and logging" })).text).toMatch(
+        /\[shop-api\] connected and logging — @claude-code$/,
+      );
+      expect(
+        (
+          await agent.call("add_note", {
+            type: "decision",
+            title: "Orders API pages by cursor",
+            conclusion: "Offsets skip rows under writes",
+          })
+        ).isError,
+      ).toBe(false);
     } finally {
       await agent.close();
     }
@@ -85,10 +104,22 @@ describe("POST /api/agents/connect", () => {
   it("merges into the person's own configuration and keeps every part of it", async () => {
     const claudeMd = "# Shop\n\nAlways run `make lint`.\n";
     const mcp = { mcpServers: { github: { command: "gh-mcp", args: ["--ro"] } }, extra: true };
-    const settings = { permissions: { allow: ["Bash(make:*)"] }, hooks: { SessionStart: [{ matcher: "startup", hooks: [{ type: "command", command: "echo hi" }] }], Stop: [{ hooks: [{ type: "command", command: "say done" }] }] } };
+    const settings = {
+      permissions: { allow: ["Bash(make:*)"] },
+      hooks: {
+        SessionStart: [{ matcher: "startup", hooks: [{ type: "command", command: "echo hi" }] }],
+        Stop: [{ hooks: [{ type: "command", command: "say done" }] }],
+      },
+    };
     const codex = '# mine\nmodel = "o3"\n\n[mcp_servers.docs]\ncommand = "docs-mcp"\n\n[profiles.deep]\nmodel_reasoning_effort = "high"\n';
     const cursor = '{\n\t"mcpServers": {\n\t\t"db": { "command": "db-mcp" }\n\t}\n}\n';
-    const dir = repo("shop", { "CLAUDE.md": claudeMd, ".mcp.json": JSON.stringify(mcp), ".claude/settings.json": JSON.stringify(settings, null, 4), ".codex/config.toml": codex, ".cursor/mcp.json": cursor });
+    const dir = repo("shop", {
+      "CLAUDE.md": claudeMd,
+      ".mcp.json": JSON.stringify(mcp),
+      ".claude/settings.json": JSON.stringify(settings, null, 4),
+      ".codex/config.toml": codex,
+      ".cursor/mcp.json": cursor,
+    });
     const res = await connect(dir);
     expect(res.body.written).toEqual(ALL_FILES);
 
@@ -125,7 +156,8 @@ describe("POST /api/agents/connect", () => {
     const hooks = settingsJson(dir).hooks.SessionStart;
     expect(hooks).toHaveLength(1);
     expect(read(dir, ".codex/config.toml").match(/\[mcp_servers\.sorvanta\]/g)).toHaveLength(1);
-    for (const rel of [".mcp.json", ".claude/settings.json", ".codex/config.toml", "AGENTS.md"]) expect(read(dir, rel)).not.toContain("/old/vault");
+    for (const rel of [".mcp.json", ".claude/settings.json", ".codex/config.toml", "AGENTS.md"])
+      expect(read(dir, rel)).not.toContain("/old/vault");
   });
 
   it("leaves a file it cannot parse alone, reports it, and writes the others", async () => {
@@ -174,7 +206,10 @@ describe("POST /api/agents/connect", () => {
     const base = tempDir("sorvanta-refused-");
     writeFileSync(join(base, "file.txt"), "x");
     symlinkSync(join(app.vault, "projects"), join(base, "link"));
-    const repoDir = typeof raw === "string" ? raw.replace("FILE", join(base, "file.txt")).replace("VAULT", app.vault).replace("LINK", join(base, "link")) : raw;
+    const repoDir =
+      typeof raw === "string"
+        ? raw.replace("FILE", join(base, "file.txt")).replace("VAULT", app.vault).replace("LINK", join(base, "link"))
+        : raw;
     const res = await connect(repoDir);
     expect(res.status).toBe(status);
     expect(res.body.hint).toMatch(hint);

@@ -29,7 +29,19 @@ function writeVault(files: Record<string, string>, notes: FixtureNote[]): string
   for (const [rel, text] of Object.entries(files)) put(rel, text);
   for (const n of notes) {
     const stamp = `${n.day}T10:00:00+00:00`;
-    const fields = { id: n.id, type: n.type, project: n.project, title: n.title, conclusion: `Why ${n.title.toLowerCase()}`, status: n.status ?? "active", created: stamp, updated: stamp, by: n.by ?? "human", supersedes: n.supersedes, tags: [] };
+    const fields = {
+      id: n.id,
+      type: n.type,
+      project: n.project,
+      title: n.title,
+      conclusion: `Why ${n.title.toLowerCase()}`,
+      status: n.status ?? "active",
+      created: stamp,
+      updated: stamp,
+      by: n.by ?? "human",
+      supersedes: n.supersedes,
+      tags: [],
+    };
     put(`${n.folder ?? `projects/${n.project}`}/notes/${n.id}.md`, renderNote(fields, []));
   }
   return vault;
@@ -46,7 +58,8 @@ const decision = (n: number, extra: Partial<FixtureNote> = {}): FixtureNote => (
 
 const FIXTURE = writeVault(
   {
-    "projects/app/_index.md": "# app\n\nStatus (2026-01-09): payments live; refunds next.\n\n## Notes\n\n- long list the brief leaves out\n",
+    "projects/app/_index.md":
+      "# app\n\nStatus (2026-01-09): payments live; refunds next.\n\n## Notes\n\n- long list the brief leaves out\n",
     "projects/web/_index.md": "# web\n\nStatus (2026-01-02): redesign paused.\n",
   },
   [
@@ -95,14 +108,22 @@ describe("sorvanta context", () => {
     expect(res.code, res.stderr).toBe(0);
     expect(res.stdout).toContain("# Sorvanta vault — all projects\n");
     expect(res.stdout).toContain("## Projects\n- inbox: Status (");
-    expect(res.stdout).toContain("- app: Status (2026-01-09): payments live; refunds next.\n- web: Status (2026-01-02): redesign paused.\n");
+    expect(res.stdout).toContain(
+      "- app: Status (2026-01-09): payments live; refunds next.\n- web: Status (2026-01-02): redesign paused.\n",
+    );
     expect(res.stdout).toContain("Web decision");
     expect(res.stdout).not.toContain("Archived decision");
   });
 
   it(`stays within ${BRIEF_WORD_CAP} words and says when it left something out`, async () => {
     const long = Array.from({ length: 300 }, (_, i) => `word${i}`).join(" ");
-    const notes = Array.from({ length: 12 }, (_, i) => ({ id: `202602${String(i + 1).padStart(2, "0")}-1000${String(i).padStart(2, "0")}`, project: "big", type: i % 2 ? "todo" : "decision", title: `${i} a b c d e f g h i j k l m n o p q r s t`, day: `2026-02-${String(i + 1).padStart(2, "0")}` }));
+    const notes = Array.from({ length: 12 }, (_, i) => ({
+      id: `202602${String(i + 1).padStart(2, "0")}-1000${String(i).padStart(2, "0")}`,
+      project: "big",
+      type: i % 2 ? "todo" : "decision",
+      title: `${i} a b c d e f g h i j k l m n o p q r s t`,
+      day: `2026-02-${String(i + 1).padStart(2, "0")}`,
+    }));
     const vault = writeVault({ "projects/big/_index.md": `# big\n\n${long}\n\n${long}\n` }, notes);
     const res = await runCli(["context", "--project", "big", "--vault", vault]);
     expect(res.code, res.stderr).toBe(0);

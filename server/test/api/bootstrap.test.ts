@@ -8,7 +8,14 @@ import { removeTempDirs, tempDir } from "../helpers/tempDirs";
 interface Bootstrap {
   projects: string[];
   proposals: unknown[];
-  sync: { remoteUrl: string; branch: string; ahead: number; behind: number; conflicts: string[]; recentCommits: Array<{ hash: string; subject: string; author: string }> };
+  sync: {
+    remoteUrl: string;
+    branch: string;
+    ahead: number;
+    behind: number;
+    conflicts: string[];
+    recentCommits: Array<{ hash: string; subject: string; author: string }>;
+  };
   cwd: string;
   config: { llm?: { apiKey?: string; model?: string } };
   vault: string;
@@ -20,7 +27,10 @@ let s: RunningServer;
 beforeAll(async () => {
   const configHome = tempDir("sorvanta-config-");
   mkdirSync(join(configHome, "sorvanta"), { recursive: true });
-  writeFileSync(join(configHome, "sorvanta/config.json"), JSON.stringify({ llm: { enabled: true, baseUrl: "http://127.0.0.1:11434/v1", model: "qwen", apiKey: SECRET } }));
+  writeFileSync(
+    join(configHome, "sorvanta/config.json"),
+    JSON.stringify({ llm: { enabled: true, baseUrl: "http://127.0.0.1:11434/v1", model: "qwen", apiKey: SECRET } }),
+  );
   s = await startServer({ configHome });
 });
 afterAll(async () => {
@@ -37,7 +47,11 @@ describe("GET /api/bootstrap", () => {
     expect(b.vault).toBe(s.vault);
     expect(typeof b.cwd).toBe("string");
     expect(b.sync).toMatchObject({ remoteUrl: "", branch: "main", ahead: 0, behind: 0, conflicts: [] });
-    expect(b.sync.recentCommits[0]).toMatchObject({ hash: expect.stringMatching(/^[0-9a-f]{7,}$/), subject: expect.any(String), author: expect.any(String) });
+    expect(b.sync.recentCommits[0]).toMatchObject({
+      hash: expect.stringMatching(/^[0-9a-f]{7,}$/),
+      subject: expect.any(String),
+      author: expect.any(String),
+    });
     expect(execFileSync("git", ["rev-parse", "--is-inside-work-tree"], { cwd: s.vault, encoding: "utf8" }).trim()).toBe("true");
   });
 
@@ -51,7 +65,9 @@ describe("GET /api/bootstrap", () => {
 
   it("keeps the secret out of the vault, its git history and the logs", async () => {
     await s.request("POST", "/api/journal", { text: "a line to commit" });
-    await expect.poll(() => execFileSync("git", ["log", "--oneline"], { cwd: s.vault, encoding: "utf8" }).split("\n").length, { timeout: 60_000 }).toBeGreaterThan(2);
+    await expect
+      .poll(() => execFileSync("git", ["log", "--oneline"], { cwd: s.vault, encoding: "utf8" }).split("\n").length, { timeout: 60_000 })
+      .toBeGreaterThan(2);
     const grepVault = (() => {
       try {
         return execFileSync("grep", ["-r", "-l", SECRET, s.vault], { encoding: "utf8" });

@@ -13,7 +13,9 @@ const git = (vault: string, ...args: string[]) => execFileSync("git", args, { cw
 describe("agent commands without the app running", () => {
   it("create the vault from $SORVANTA_VAULT, write the journal and commit as the agent", async () => {
     const vault = join(tempDir(), "fresh");
-    const res = await runCli(["log", "ran the migration", "--project", "inbox", "--symbol", "🧪", "--by", "claude"], { env: { SORVANTA_VAULT: vault } });
+    const res = await runCli(["log", "ran the migration", "--project", "inbox", "--symbol", "🧪", "--by", "claude"], {
+      env: { SORVANTA_VAULT: vault },
+    });
     expect(res.code, res.stderr).toBe(0);
     expect(res.stdout).toMatch(/^- \d{2}:\d{2} 🧪 \[inbox\] ran the migration — @claude\n$/u);
     expect(existsSync(join(vault, "projects/inbox/_index.md"))).toBe(true);
@@ -24,8 +26,26 @@ describe("agent commands without the app running", () => {
   it("note add writes a note with the agent as author, links it from the journal, and prints its id", async () => {
     const vault = join(tempDir(), "v");
     const res = await runCli([
-      "note", "add", "--vault", vault, "--type", "decision", "--title", "Pin mermaid", "--conclusion", "Node 20 picks 11.x otherwise",
-      "--point", "declare ^12.4", "--point", "checked in WebKit", "--tags", "deps,web", "--commit", "abc1234", "--by", "codex",
+      "note",
+      "add",
+      "--vault",
+      vault,
+      "--type",
+      "decision",
+      "--title",
+      "Pin mermaid",
+      "--conclusion",
+      "Node 20 picks 11.x otherwise",
+      "--point",
+      "declare ^12.4",
+      "--point",
+      "checked in WebKit",
+      "--tags",
+      "deps,web",
+      "--commit",
+      "abc1234",
+      "--by",
+      "codex",
     ]);
     expect(res.code, res.stderr).toBe(0);
     const { id, relPath } = JSON.parse(res.stdout) as { id: string; relPath: string };
@@ -41,7 +61,8 @@ describe("agent commands without the app running", () => {
 
   it("note add --supersedes marks the replaced note superseded, in the same commit", async () => {
     const vault = join(tempDir(), "v");
-    const add = (...extra: string[]) => runCli(["note", "add", "--vault", vault, "--type", "decision", "--conclusion", "c", "--by", "codex", ...extra]);
+    const add = (...extra: string[]) =>
+      runCli(["note", "add", "--vault", vault, "--type", "decision", "--conclusion", "c", "--by", "codex", ...extra]);
     const old = JSON.parse((await add("--title", "first")).stdout) as { id: string; relPath: string };
     const res = await add("--title", "second", "--supersedes", old.id);
     expect(res.code, res.stderr).toBe(0);
@@ -73,7 +94,30 @@ describe("agent commands without the app running", () => {
     [["note", "add", "--type", "rant", "--title", "t", "--conclusion", "c"]],
     [["note", "add", "--type", "bug", "--title", "t".repeat(61), "--conclusion", "c"]],
     [["note", "add", "--type", "bug", "--title", "t"]],
-    [["note", "add", "--type", "bug", "--title", "t", "--conclusion", "c", "--point", "1", "--point", "2", "--point", "3", "--point", "4", "--point", "5", "--point", "6"]],
+    [
+      [
+        "note",
+        "add",
+        "--type",
+        "bug",
+        "--title",
+        "t",
+        "--conclusion",
+        "c",
+        "--point",
+        "1",
+        "--point",
+        "2",
+        "--point",
+        "3",
+        "--point",
+        "4",
+        "--point",
+        "5",
+        "--point",
+        "6",
+      ],
+    ],
     [["note", "remove"]],
     [["frobnicate"]],
     [["app", "--port", "http"]],
@@ -87,7 +131,17 @@ describe("agent commands without the app running", () => {
   it("--help lists every command", async () => {
     const res = await runCli(["--help"]);
     expect(res.code).toBe(0);
-    for (const word of ["app --port", "log", "note add", "propose edit", "propose delete", "context [--project", "mcp [--project", "--vault"]) expect(res.stdout).toContain(word);
+    for (const word of [
+      "app --port",
+      "log",
+      "note add",
+      "propose edit",
+      "propose delete",
+      "context [--project",
+      "mcp [--project",
+      "--vault",
+    ])
+      expect(res.stdout).toContain(word);
   });
 });
 

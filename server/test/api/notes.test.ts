@@ -28,7 +28,14 @@ interface Today {
 
 const s = serverForFile();
 
-const valid = { project: "inbox", type: "decision", title: "Use SQLite", conclusion: "Simpler to ship than Postgres", bullets: ["no server", "one file"], cue: "Why not Postgres?" };
+const valid = {
+  project: "inbox",
+  type: "decision",
+  title: "Use SQLite",
+  conclusion: "Simpler to ship than Postgres",
+  bullets: ["no server", "one file"],
+  cue: "Why not Postgres?",
+};
 
 describe("POST /api/notes and GET /api/notes/{id}", () => {
   it("creates a note with front matter and body, and answers it by id", async () => {
@@ -36,7 +43,16 @@ describe("POST /api/notes and GET /api/notes/{id}", () => {
     expect(res.status).toBe(201);
     expect(res.body.id).toMatch(/^\d{8}-[0-9a-f]{6}$/);
     const note = (await s.request<Note>("GET", `/api/notes/${res.body.id}`)).body;
-    expect(note).toMatchObject({ id: res.body.id, type: "decision", project: "inbox", title: "Use SQLite", by: "human", status: "active", bullets: ["no server", "one file"], cue: "Why not Postgres?" });
+    expect(note).toMatchObject({
+      id: res.body.id,
+      type: "decision",
+      project: "inbox",
+      title: "Use SQLite",
+      by: "human",
+      status: "active",
+      bullets: ["no server", "one file"],
+      cue: "Why not Postgres?",
+    });
     expect(note.relPath).toBe(`projects/inbox/notes/${res.body.id}.md`);
     expect(note.file).toBe(note.relPath);
     const text = readFileSync(join(s.vault, note.relPath), "utf8");
@@ -70,7 +86,12 @@ describe("POST /api/notes and GET /api/notes/{id}", () => {
   });
 
   it("takes the limits exactly: 60-character title, 120-character conclusion, 5 points", async () => {
-    const res = await s.request("POST", "/api/notes", { ...valid, title: "t".repeat(60), conclusion: "c".repeat(120), bullets: ["1", "2", "3", "4", "5"] });
+    const res = await s.request("POST", "/api/notes", {
+      ...valid,
+      title: "t".repeat(60),
+      conclusion: "c".repeat(120),
+      bullets: ["1", "2", "3", "4", "5"],
+    });
     expect(res.status).toBe(201);
   });
 
@@ -85,13 +106,42 @@ describe("POST /api/notes and GET /api/notes/{id}", () => {
 
 describe("agent notes under review", () => {
   it("lists today's unreviewed agent note until it is kept, compressed or deleted", async () => {
-    const cli = await runCli(["note", "add", "--vault", s.vault, "--type", "bug", "--title", "Flaky login", "--conclusion", "Token refresh races", "--point", "a", "--point", "b", "--point", "c", "--point", "d", "--by", "claude-code"]);
+    const cli = await runCli([
+      "note",
+      "add",
+      "--vault",
+      s.vault,
+      "--type",
+      "bug",
+      "--title",
+      "Flaky login",
+      "--conclusion",
+      "Token refresh races",
+      "--point",
+      "a",
+      "--point",
+      "b",
+      "--point",
+      "c",
+      "--point",
+      "d",
+      "--by",
+      "claude-code",
+    ]);
     expect(cli.code, cli.stderr).toBe(0);
     const { id } = JSON.parse(cli.stdout) as { id: string };
     // The app learns of the command's files through its watcher.
-    await expect.poll(async () => (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.map((n) => n.id), { timeout: 60_000 }).toContain(id);
+    await expect
+      .poll(async () => (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.map((n) => n.id), { timeout: 60_000 })
+      .toContain(id);
     const listed = (await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.find((n) => n.id === id)!;
-    expect(listed).toMatchObject({ by: "claude-code", type: "bug", project: "inbox", title: "Flaky login", conclusion: "Token refresh races" });
+    expect(listed).toMatchObject({
+      by: "claude-code",
+      type: "bug",
+      project: "inbox",
+      title: "Flaky login",
+      conclusion: "Token refresh races",
+    });
 
     expect((await s.request("PATCH", `/api/notes/${id}`, { reviewed: true })).status).toBe(200);
     expect((await s.request<Today>("GET", "/api/today")).body.todayAgentNotes.some((n) => n.id === id)).toBe(false);

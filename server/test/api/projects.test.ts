@@ -40,7 +40,12 @@ describe("POST /api/projects/create", () => {
 describe("GET /api/projects/{name}/home", () => {
   it("answers header, relPath, staleness and the project's notes newest first", async () => {
     await s.request("POST", "/api/projects/create", { name: "homep" });
-    const a = await s.request<{ id: string }>("POST", "/api/notes", { project: "homep", type: "decision", title: "First", conclusion: "c1" });
+    const a = await s.request<{ id: string }>("POST", "/api/notes", {
+      project: "homep",
+      type: "decision",
+      title: "First",
+      conclusion: "c1",
+    });
     const b = await s.request<{ id: string }>("POST", "/api/notes", { project: "homep", type: "bug", title: "Second", conclusion: "c2" });
     const home = (await s.request<Home>("GET", "/api/projects/homep/home")).body;
     expect(home.relPath).toBe("projects/homep/_index.md");
@@ -52,11 +57,18 @@ describe("GET /api/projects/{name}/home", () => {
     const old = new Date(Date.now() - 10 * 86_400_000);
     utimesSync(join(s.vault, "projects/homep/_index.md"), old, old);
     // The watcher notices the new modification time, however long a busy machine takes.
-    await expect.poll(async () => (await s.request<Home>("GET", "/api/projects/homep/home")).body.statusStale, { timeout: 60_000 }).toBe(true);
+    await expect
+      .poll(async () => (await s.request<Home>("GET", "/api/projects/homep/home")).body.statusStale, { timeout: 60_000 })
+      .toBe(true);
   });
 
   it("answers the library without relPath, and 404 for an unknown project", async () => {
-    const { body } = await s.request<{ id: string }>("POST", "/api/notes", { project: "library", type: "til", title: "Lib", conclusion: "c" });
+    const { body } = await s.request<{ id: string }>("POST", "/api/notes", {
+      project: "library",
+      type: "til",
+      title: "Lib",
+      conclusion: "c",
+    });
     const home = (await s.request<Home>("GET", "/api/projects/library/home")).body;
     expect(home.relPath).toBeUndefined();
     expect(home.notes.map((n) => n.id)).toContain(body.id);
@@ -67,7 +79,12 @@ describe("GET /api/projects/{name}/home", () => {
 describe("POST /api/projects/{project}/archive", () => {
   it("moves the project under archive/ and drops it from the project list; its notes stay readable", async () => {
     await s.request("POST", "/api/projects/create", { name: "oldie" });
-    const { body } = await s.request<{ id: string }>("POST", "/api/notes", { project: "oldie", type: "idea", title: "Old idea", conclusion: "c" });
+    const { body } = await s.request<{ id: string }>("POST", "/api/notes", {
+      project: "oldie",
+      type: "idea",
+      title: "Old idea",
+      conclusion: "c",
+    });
     expect((await s.request("POST", "/api/projects/oldie/archive", {})).status).toBe(200);
     expect(existsSync(join(s.vault, "archive/oldie/_index.md"))).toBe(true);
     expect(existsSync(join(s.vault, "projects/oldie"))).toBe(false);
@@ -88,7 +105,12 @@ describe("POST /api/projects/{project}/archive", () => {
     const old = new Date(Date.now() - 75 * 86_400_000);
     utimesSync(join(s.vault, "projects/sleepy/_index.md"), old, old);
     await expect
-      .poll(async () => (await s.request<{ archiveCandidates: Array<{ project: string; inactiveDays: number }> }>("GET", "/api/today")).body.archiveCandidates, { timeout: 60_000 })
+      .poll(
+        async () =>
+          (await s.request<{ archiveCandidates: Array<{ project: string; inactiveDays: number }> }>("GET", "/api/today")).body
+            .archiveCandidates,
+        { timeout: 60_000 },
+      )
       .toContainEqual({ project: "sleepy", inactiveDays: 75 });
   });
 });

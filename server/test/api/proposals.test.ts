@@ -21,10 +21,13 @@ async function propose(args: string[], input?: string): Promise<Proposal> {
   const { id } = JSON.parse(res.stdout) as { id: string };
   let found: Proposal | undefined;
   await expect
-    .poll(async () => {
-      found = (await s.request<{ proposals: Proposal[] }>("GET", "/api/bootstrap")).body.proposals.find((p) => p.id === id);
-      return found;
-    }, { timeout: 60_000 })
+    .poll(
+      async () => {
+        found = (await s.request<{ proposals: Proposal[] }>("GET", "/api/bootstrap")).body.proposals.find((p) => p.id === id);
+        return found;
+      },
+      { timeout: 60_000 },
+    )
     .toBeTruthy();
   return found!;
 }

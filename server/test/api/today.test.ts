@@ -30,7 +30,14 @@ describe("GET /api/today", () => {
     expect(t.date).toMatch(/^\d{4}-\d{2}-\d{2}$/);
     const d = new Date();
     expect(t.date).toBe(`${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`);
-    expect(t).toMatchObject({ journals: [], proposals: [], todayAgentNotes: [], weekly: { openTodos: [], recentNotes: [] }, archiveCandidates: [], docFreshness: [] });
+    expect(t).toMatchObject({
+      journals: [],
+      proposals: [],
+      todayAgentNotes: [],
+      weekly: { openTodos: [], recentNotes: [] },
+      archiveCandidates: [],
+      docFreshness: [],
+    });
   });
 
   it("flags a project index that notes about code have overtaken, until it is confirmed fresh", async () => {
@@ -45,7 +52,13 @@ describe("GET /api/today", () => {
     try {
       const ownToday = async () => (await own.request<Today>("GET", "/api/today")).body;
       expect((await ownToday()).docFreshness).toEqual([]);
-      const note = await own.request("POST", "/api/notes", { project: "api", type: "bug", title: "Retry storm", conclusion: "Backoff was missing", commit: "abc1234" });
+      const note = await own.request("POST", "/api/notes", {
+        project: "api",
+        type: "bug",
+        title: "Retry storm",
+        conclusion: "Backoff was missing",
+        commit: "abc1234",
+      });
       expect(note.status).toBe(201);
       expect((await ownToday()).docFreshness.find((f) => f.docPath === "projects/api/_index.md")).toMatchObject({
         possiblyStale: true,

@@ -39,7 +39,11 @@ const specs: NoteSpec[] = [
   { id: REVIEWED.y, daysAgo: 100, title: "Reviewed three days ago" },
 ];
 writeNotes(vault, specs);
-writeVaultFile(vault, `projects/inbox/notes/${id(8)}.md`, `---\nid: ${id(8)}\ntype: idea\ntitle: No conclusion yet\nconclusion: ""\n---\n# No conclusion yet\n`);
+writeVaultFile(
+  vault,
+  `projects/inbox/notes/${id(8)}.md`,
+  `---\nid: ${id(8)}\ntype: idea\ntitle: No conclusion yet\nconclusion: ""\n---\n# No conclusion yet\n`,
+);
 
 // Another device's log, synced in: z is mastered (38 days) and 20 days overdue, x 9, y 2.
 const review = (noteId: string, daysAgo: number, rating: string) =>
@@ -47,7 +51,14 @@ const review = (noteId: string, daysAgo: number, rating: string) =>
 writeVaultFile(
   vault,
   ".sorvanta/cards/reviews-phone.jsonl",
-  [review(REVIEWED.z, 80, "good"), review(REVIEWED.z, 79, "good"), review(REVIEWED.z, 73, "good"), review(REVIEWED.z, 58, "good"), review(REVIEWED.x, 10, "good"), review(REVIEWED.y, 3, "good")].join("\n") + "\n",
+  [
+    review(REVIEWED.z, 80, "good"),
+    review(REVIEWED.z, 79, "good"),
+    review(REVIEWED.z, 73, "good"),
+    review(REVIEWED.z, 58, "good"),
+    review(REVIEWED.x, 10, "good"),
+    review(REVIEWED.y, 3, "good"),
+  ].join("\n") + "\n",
 );
 
 const s = serverForFile({ vault });
@@ -72,7 +83,13 @@ describe("GET /api/cards", () => {
   it("fronts a card with the cue, else a question from the title in its own language", async () => {
     const { body } = await s.request<CardsAnswer>("GET", "/api/cards");
     const card = (n: string) => body.cards.find((c) => c.noteId === n)!;
-    expect(card(id(1))).toMatchObject({ prompt: "Why not Postgres?", title: "Use SQLite", bullets: ["one file"], project: "inbox", type: "decision" });
+    expect(card(id(1))).toMatchObject({
+      prompt: "Why not Postgres?",
+      title: "Use SQLite",
+      bullets: ["one file"],
+      project: "inbox",
+      type: "decision",
+    });
     expect(card(id(2)).prompt).toBe("「同步时丢失日志」的原因是什么，怎么解决的？");
     expect(card(id(6)).prompt).toBe('What was decided about "Newer take"?');
     expect(card(id(1)).schedule).toMatchObject({ intervalDays: 0, easeFactor: 2.5 });
@@ -87,7 +104,10 @@ describe("POST /api/cards/{noteId}/review", () => {
     expect(res.body.schedule).toMatchObject({ repetitions: 2, intervalDays: 6, easeFactor: 2.36 });
     const config = JSON.parse(readFileSync(join(s.configHome, "sorvanta", "config.json"), "utf8")) as { deviceId: string };
     const log = join(s.vault, ".sorvanta", "cards", `reviews-${config.deviceId}.jsonl`);
-    const lines = readFileSync(log, "utf8").trim().split("\n").map((l) => JSON.parse(l) as { noteId: string; rating: string });
+    const lines = readFileSync(log, "utf8")
+      .trim()
+      .split("\n")
+      .map((l) => JSON.parse(l) as { noteId: string; rating: string });
     expect(lines).toEqual([expect.objectContaining({ noteId: REVIEWED.x, rating: "hard" })]);
 
     await s.request("POST", `/api/cards/${id(1)}/review`, { rating: "again" });
@@ -108,7 +128,10 @@ describe("POST /api/cards/{noteId}/review", () => {
     ["an archived note", id(7), { rating: "good" }, 400],
     ["a superseded note", id(5), { rating: "good" }, 400],
   ])("refuses a review of %s with {error, hint} and writes nothing", async (_name, noteId, body, status) => {
-    const logs = () => readdirSync(join(s.vault, ".sorvanta", "cards")).map((f) => readFileSync(join(s.vault, ".sorvanta", "cards", f), "utf8")).join("");
+    const logs = () =>
+      readdirSync(join(s.vault, ".sorvanta", "cards"))
+        .map((f) => readFileSync(join(s.vault, ".sorvanta", "cards", f), "utf8"))
+        .join("");
     const before = logs();
     const res = await s.request<{ error: string; hint: string }>("POST", `/api/cards/${noteId}/review`, body);
     expect(res.status).toBe(status);

@@ -4,7 +4,13 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startServer, type RunningServer } from "../helpers/startServer";
 import { removeTempDirs } from "../helpers/tempDirs";
 
-interface Pasted { path: string; markdown: string; assetPath: string; deduplicated: boolean; warnings: string[] }
+interface Pasted {
+  path: string;
+  markdown: string;
+  assetPath: string;
+  deduplicated: boolean;
+  warnings: string[];
+}
 
 const PNG = Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), Buffer.from("png body")]);
 const IMAGES: [string, Buffer, string][] = [

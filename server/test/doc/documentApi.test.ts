@@ -8,7 +8,10 @@ import { removeTempDirs } from "../helpers/tempDirs";
 import { MAP_LIMIT_BYTES } from "../../src/doc/documentRecord";
 import { DOC_SAVE_BODY_LIMIT } from "../../src/doc/saveBodyLimit";
 
-interface MindNode { data: Record<string, unknown> & { text?: string; md?: string }; children: MindNode[] }
+interface MindNode {
+  data: Record<string, unknown> & { text?: string; md?: string };
+  children: MindNode[];
+}
 interface DocRecord {
   content: string;
   hash: string;
@@ -32,7 +35,11 @@ let noteId: string;
 beforeAll(async () => {
   s = await startServer();
   const created = await s.request<{ id: string; relPath: string }>("POST", "/api/notes", {
-    project: "inbox", type: "decision", title: "Use SQLite", conclusion: "Simpler to ship", bullets: ["no server", "one file"],
+    project: "inbox",
+    type: "decision",
+    title: "Use SQLite",
+    conclusion: "Simpler to ship",
+    bullets: ["no server", "one file"],
   });
   noteId = created.body.id;
   notePath = created.body.relPath ?? `projects/inbox/notes/${noteId}.md`;
@@ -56,7 +63,13 @@ describe("GET /api/doc", () => {
     const doc = res.body;
     expect(doc.content).toBe(onDisk(notePath));
     expect(doc.hash).toBe(sha(doc.content));
-    expect(doc).toMatchObject({ layout: "logicalStructure", readonly: false, viewState: { folds: {} }, warnings: [], docLint: { ok: true, issues: [] } });
+    expect(doc).toMatchObject({
+      layout: "logicalStructure",
+      readonly: false,
+      viewState: { folds: {} },
+      warnings: [],
+      docLint: { ok: true, issues: [] },
+    });
     expect(doc.mindTree!.data).toMatchObject({ text: "Use SQLite", kind: "heading" });
     expect(doc.mindTree!.children.map((c) => c.data.text)).toEqual(["Simpler to ship", "no server", "one file"]);
   });
@@ -68,7 +81,10 @@ describe("GET /api/doc", () => {
   });
 
   it("offers no map, only the text, for documents too large or too deeply nested for one", async () => {
-    for (const [rel, text] of [["projects/inbox/deep.md", `${"- ".repeat(20_000)}x\n`], ["projects/inbox/big.md", "word ".repeat(120_000)]]) {
+    for (const [rel, text] of [
+      ["projects/inbox/deep.md", `${"- ".repeat(20_000)}x\n`],
+      ["projects/inbox/big.md", "word ".repeat(120_000)],
+    ]) {
       seed(rel, text);
       const res = await load(rel);
       expect(res.status).toBe(200);
@@ -114,7 +130,12 @@ describe("PUT /api/doc", () => {
     const rel = "projects/inbox/plan.md";
     seed(rel, "# Plan\n\n- a\n");
     const before = (await load(rel)).body;
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: "# Plan\n\n- a\n- b\n", baseHash: before.hash, source: "editor" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      content: "# Plan\n\n- a\n- b\n",
+      baseHash: before.hash,
+      source: "editor",
+    });
     expect(res.status).toBe(200);
     expect(res.body).toMatchObject({ conflict: false, content: "# Plan\n\n- a\n- b\n", hash: sha("# Plan\n\n- a\n- b\n") });
     expect(res.body.draftFile).toBeUndefined();
@@ -129,7 +150,13 @@ describe("PUT /api/doc", () => {
     const tree = structuredClone(doc.mindTree!);
     tree.children[1].data = { ...tree.children[1].data, text: "TWO", md: "TWO" };
     tree.children.push({ data: { text: "细节", md: "细节", rich: false, expand: true }, children: [] });
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      mindTree: tree,
+      outlineMeta: doc.outlineMeta,
+      baseHash: doc.hash,
+      source: "mindmap",
+    });
     expect(res.status).toBe(200);
     const expected = "---\ntags: [x]\n---\n# Map\n\n* one  \n* TWO\n\n1) first\n2) second\n3) 细节\n";
     expect(res.body).toMatchObject({ conflict: false, content: expected, hash: sha(expected) });
@@ -140,7 +167,13 @@ describe("PUT /api/doc", () => {
     const rel = "projects/inbox/same.md";
     seed(rel, "# Same\r\n\r\n- a\r\n- b");
     const doc = (await load(rel)).body;
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: doc.mindTree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      mindTree: doc.mindTree,
+      outlineMeta: doc.outlineMeta,
+      baseHash: doc.hash,
+      source: "mindmap",
+    });
     expect(res.body).toMatchObject({ conflict: false, hash: doc.hash, content: "# Same\r\n\r\n- a\r\n- b" });
   });
 
@@ -149,7 +182,12 @@ describe("PUT /api/doc", () => {
     seed(rel, "# C\n\nbase\n");
     const doc = (await load(rel)).body;
     seed(rel, "# C\n\nchanged by an agent\n");
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: "# C\n\nmy edit\n", baseHash: doc.hash, source: "editor" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      content: "# C\n\nmy edit\n",
+      baseHash: doc.hash,
+      source: "editor",
+    });
     expect(res.status).toBe(200);
     expect(res.body.conflict).toBe(true);
     expect(res.body.content).toBe("# C\n\nchanged by an agent\n");
@@ -167,7 +205,13 @@ describe("PUT /api/doc", () => {
     seed(rel, "# T\n\n- a\n- from elsewhere\n");
     const tree = structuredClone(doc.mindTree!);
     tree.children[0].data = { ...tree.children[0].data, text: "A!", md: "A!" };
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      mindTree: tree,
+      outlineMeta: doc.outlineMeta,
+      baseHash: doc.hash,
+      source: "mindmap",
+    });
     expect(res.body.conflict).toBe(true);
     expect(onDisk(res.body.draftFile!)).toBe("# T\n\n- A!\n");
     expect(res.body.mindTree!.children.map((c) => c.data.text)).toEqual(["a", "from elsewhere"]);
@@ -180,7 +224,13 @@ describe("PUT /api/doc", () => {
     const doc = (await load(rel)).body;
     const tree = structuredClone(doc.mindTree!);
     tree.data = { ...tree.data, text: "Renamed", md: "Renamed" };
-    const res = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" });
+    const res = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      mindTree: tree,
+      outlineMeta: doc.outlineMeta,
+      baseHash: doc.hash,
+      source: "mindmap",
+    });
     expect(res.body.conflict).toBe(false);
     expect(res.body.warnings[0]).toContain("not saved");
     expect(onDisk(rel)).toBe("- 09:00 · [inbox] first\n");
@@ -196,14 +246,29 @@ describe("PUT /api/doc", () => {
       tree.children[0].children = mds.map((md) => ({ data: { text: "image", md, rich: true, kind: "item", expand: true }, children: [] }));
       return tree;
     };
-    const save = (tree: MindNode) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap", viewId });
+    const save = (tree: MindNode) =>
+      s.request<DocRecord>("PUT", "/api/doc", {
+        path: rel,
+        mindTree: tree,
+        outlineMeta: doc.outlineMeta,
+        baseHash: doc.hash,
+        source: "mindmap",
+        viewId,
+      });
     const first = await save(withChildren("![image](a.png)"));
     const second = await save(withChildren("![image](a.png)", "![image](b.png)"));
     expect([first.body.conflict, second.body.conflict]).toEqual([false, false]);
     expect(onDisk(rel)).toBe("# O\n\n- target\n  - ![image](a.png)\n  - ![image](b.png)\n- other\n");
 
     const text = (await load(rel)).body;
-    const typed = (extra: string) => s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: `${text.content}${extra}`, baseHash: text.hash, source: "editor", viewId });
+    const typed = (extra: string) =>
+      s.request<DocRecord>("PUT", "/api/doc", {
+        path: rel,
+        content: `${text.content}${extra}`,
+        baseHash: text.hash,
+        source: "editor",
+        viewId,
+      });
     expect((await typed("x\n")).body.conflict).toBe(false);
     expect((await typed("xy\n")).body.conflict).toBe(false);
     expect(onDisk(rel)).toBe(`${text.content}xy\n`);
@@ -221,7 +286,10 @@ describe("PUT /api/doc", () => {
     const mine = "# W\n\n- a\n- from the window\n";
     expect((await put(mine, "window-0000-0001")).body.conflict).toBe(false);
 
-    for (const [other, text] of [["browser-tab-0002", "# W\n\n- a\n- from a tab\n"], [undefined, "# W\n\n- a\n- from an older page\n"]]) {
+    for (const [other, text] of [
+      ["browser-tab-0002", "# W\n\n- a\n- from a tab\n"],
+      [undefined, "# W\n\n- a\n- from an older page\n"],
+    ]) {
       const res = await put(text!, other);
       expect(res.body).toMatchObject({ conflict: true, content: mine });
       expect(onDisk(res.body.draftFile!)).toBe(text);
@@ -247,7 +315,11 @@ describe("PUT /api/doc", () => {
   it.each([
     ["no baseHash", { content: "x" }, 400],
     ["neither text nor map", { baseHash: "x" }, 400],
-    ["a damaged outline record", { baseHash: "x", mindTree: { data: {}, children: [] }, outlineMeta: { format: 1, source: "x", title: "t", baseHash: "0" } }, 400],
+    [
+      "a damaged outline record",
+      { baseHash: "x", mindTree: { data: {}, children: [] }, outlineMeta: { format: 1, source: "x", title: "t", baseHash: "0" } },
+      400,
+    ],
     ["a map that is not a tree", { baseHash: "x", mindTree: { data: {}, children: "no" }, outlineMeta: null }, 400],
     ["a strange layout", { baseHash: "x", content: "x", layout: "<script>" }, 400],
   ])("refuses %s", async (_name, body, status) => {
@@ -261,7 +333,13 @@ describe("PUT /api/doc", () => {
     const rel = "projects/inbox/view.md";
     seed(rel, "# V\n\n- a\n  - b\n");
     const doc = (await load(rel)).body;
-    const put = await s.request<DocRecord>("PUT", "/api/doc", { path: rel, content: doc.content, layout: "mindMap", baseHash: doc.hash, source: "editor" });
+    const put = await s.request<DocRecord>("PUT", "/api/doc", {
+      path: rel,
+      content: doc.content,
+      layout: "mindMap",
+      baseHash: doc.hash,
+      source: "editor",
+    });
     expect(put.body.layout).toBe("mindMap");
     const folds = { "V\u0000a": false, V: true };
     const vs = await s.request("PUT", "/api/doc/view-state", { path: rel, viewState: { folds } });
@@ -277,7 +355,9 @@ describe("PUT /api/doc", () => {
 /** Real API documentation (the server framework's own pages), its first lines up to `bytes`. */
 function realMarkdown(bytes: number): string {
   const dir = fileURLToPath(new URL("../../../node_modules/fastify/docs", import.meta.url));
-  const names = readdirSync(dir, { recursive: true, encoding: "utf8" }).filter((n) => n.endsWith(".md")).sort();
+  const names = readdirSync(dir, { recursive: true, encoding: "utf8" })
+    .filter((n) => n.endsWith(".md"))
+    .sort();
   let text = "";
   let size = 0;
   for (const name of names) {
@@ -294,39 +374,57 @@ describe("map saves of large documents", () => {
   // Parsing half a megabyte of markdown takes seconds on a loaded machine, twice per save.
   const SLOW_MS = 240_000;
 
-  it("saves a map edit of a real document at the map's size limit", async () => {
-    const rel = "projects/inbox/reference.md";
-    const text = realMarkdown(MAP_LIMIT_BYTES);
-    expect(Buffer.byteLength(text)).toBeGreaterThan(MAP_LIMIT_BYTES - 1024);
-    seed(rel, text);
-    const doc = (await load(rel)).body;
-    expect(doc.mindTree).not.toBeNull();
-    const tree = structuredClone(doc.mindTree!);
-    tree.children.push({ data: { text: "Saved from the map", md: "Saved from the map", rich: false, kind: "item", expand: true }, children: [] });
-    const body = { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" };
-    // Tree, node markdown and the outline's copy of the text: far more than the text alone.
-    expect(Buffer.byteLength(JSON.stringify(body))).toBeGreaterThan(2 * MAP_LIMIT_BYTES);
-    const res = await s.request<DocRecord>("PUT", "/api/doc", body);
-    expect(res.status).toBe(200);
-    expect(res.body.conflict).toBe(false);
-    expect(onDisk(rel).startsWith(text.trimEnd())).toBe(true);
-    expect(onDisk(rel)).toMatch(/\n- Saved from the map\n$/);
-  }, SLOW_MS);
+  it(
+    "saves a map edit of a real document at the map's size limit",
+    async () => {
+      const rel = "projects/inbox/reference.md";
+      const text = realMarkdown(MAP_LIMIT_BYTES);
+      expect(Buffer.byteLength(text)).toBeGreaterThan(MAP_LIMIT_BYTES - 1024);
+      seed(rel, text);
+      const doc = (await load(rel)).body;
+      expect(doc.mindTree).not.toBeNull();
+      const tree = structuredClone(doc.mindTree!);
+      tree.children.push({
+        data: { text: "Saved from the map", md: "Saved from the map", rich: false, kind: "item", expand: true },
+        children: [],
+      });
+      const body = { path: rel, mindTree: tree, outlineMeta: doc.outlineMeta, baseHash: doc.hash, source: "mindmap" };
+      // Tree, node markdown and the outline's copy of the text: far more than the text alone.
+      expect(Buffer.byteLength(JSON.stringify(body))).toBeGreaterThan(2 * MAP_LIMIT_BYTES);
+      const res = await s.request<DocRecord>("PUT", "/api/doc", body);
+      expect(res.status).toBe(200);
+      expect(res.body.conflict).toBe(false);
+      expect(onDisk(rel).startsWith(text.trimEnd())).toBe(true);
+      expect(onDisk(rel)).toMatch(/\n- Saved from the map\n$/);
+    },
+    SLOW_MS,
+  );
 
-  it("refuses a save larger than any map-sized document needs with 413 and says what to do", async () => {
-    const rel = "projects/inbox/huge.md";
-    seed(rel, "# H\n");
-    const res = await s.request<{ hint: string }>("PUT", "/api/doc", { path: rel, content: "x".repeat(DOC_SAVE_BODY_LIMIT + 1024), baseHash: "x", source: "editor" });
-    expect(res.status).toBe(413);
-    expect(res.body.hint).toMatch(/as text/);
-    expect(onDisk(rel)).toBe("# H\n");
-  }, SLOW_MS);
+  it(
+    "refuses a save larger than any map-sized document needs with 413 and says what to do",
+    async () => {
+      const rel = "projects/inbox/huge.md";
+      seed(rel, "# H\n");
+      const res = await s.request<{ hint: string }>("PUT", "/api/doc", {
+        path: rel,
+        content: "x".repeat(DOC_SAVE_BODY_LIMIT + 1024),
+        baseHash: "x",
+        source: "editor",
+      });
+      expect(res.status).toBe(413);
+      expect(res.body.hint).toMatch(/as text/);
+      expect(onDisk(rel)).toBe("# H\n");
+    },
+    SLOW_MS,
+  );
 });
 
 describe("note lint", () => {
   it("reports a long title, too many key points and a broken note link", async () => {
     const doc = (await load(notePath)).body;
-    const text = doc.content.replace("# Use SQLite", `# ${"T".repeat(70)}`).replace("- one file\n", "- one file\n- 3\n- 4\n- 5\n- 6 [[20990101-abcdef]]\n");
+    const text = doc.content
+      .replace("# Use SQLite", `# ${"T".repeat(70)}`)
+      .replace("- one file\n", "- one file\n- 3\n- 4\n- 5\n- 6 [[20990101-abcdef]]\n");
     const res = await s.request<DocRecord>("PUT", "/api/doc", { path: notePath, content: text, baseHash: doc.hash, source: "editor" });
     expect(res.body.docLint!.ok).toBe(false);
     expect(res.body.docLint!.issues.map((i) => i.rule).sort()).toEqual(["2", "4", "5"]);

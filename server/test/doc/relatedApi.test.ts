@@ -1,17 +1,33 @@
 import { describe, expect, it } from "vitest";
 import { serverForFile } from "../helpers/startServer";
 
-interface Entry { id: string; title: string; conclusion: string; relation: string }
+interface Entry {
+  id: string;
+  title: string;
+  conclusion: string;
+  relation: string;
+}
 interface NoteRecord {
   related: { forwardLinks: Entry[]; backlinks: Entry[]; semanticSimilar: Entry[]; journalMentions: { date: string; line: string }[] };
   linkPreviews: { kind: string; title: string; url?: string }[];
 }
-interface Doc { content: string; hash: string }
+interface Doc {
+  content: string;
+  hash: string;
+}
 
 const s = serverForFile();
 
 const createNote = async (title: string, conclusion: string, extra: Record<string, unknown> = {}) =>
-  (await s.request<{ id: string; relPath: string }>("POST", "/api/notes", { project: "inbox", type: "decision", title, conclusion, ...extra })).body;
+  (
+    await s.request<{ id: string; relPath: string }>("POST", "/api/notes", {
+      project: "inbox",
+      type: "decision",
+      title,
+      conclusion,
+      ...extra,
+    })
+  ).body;
 
 describe("GET /api/notes/{id} related and linkPreviews", () => {
   it("relates notes through links, supersedes and the journal, and previews a note's links", async () => {
@@ -25,11 +41,18 @@ describe("GET /api/notes/{id} related and linkPreviews", () => {
     expect((await s.request("PUT", "/api/doc", { path: b.relPath, content: text, baseHash: doc.hash, source: "editor" })).status).toBe(200);
 
     const rec = (await s.request<NoteRecord>("GET", `/api/notes/${a.id}`)).body;
-    expect(rec.related.backlinks.map((e) => [e.id, e.relation]).sort()).toEqual([[b.id, "linked from"], [c.id, "superseded by"]].sort());
+    expect(rec.related.backlinks.map((e) => [e.id, e.relation]).sort()).toEqual(
+      [
+        [b.id, "linked from"],
+        [c.id, "superseded by"],
+      ].sort(),
+    );
     expect(rec.related.journalMentions.some((m) => m.line.includes(`[[${a.id}]]`))).toBe(true);
 
     const fromB = (await s.request<NoteRecord>("GET", `/api/notes/${b.id}`)).body;
-    expect(fromB.related.forwardLinks).toEqual([{ id: a.id, title: "Use SQLite storage", conclusion: "SQLite storage keeps one file", relation: "links to" }]);
+    expect(fromB.related.forwardLinks).toEqual([
+      { id: a.id, title: "Use SQLite storage", conclusion: "SQLite storage keeps one file", relation: "links to" },
+    ]);
     expect(fromB.linkPreviews).toEqual([expect.objectContaining({ kind: "github", url: "https://github.com/acme/tool/issues/7" })]);
 
     const fromC = (await s.request<NoteRecord>("GET", `/api/notes/${c.id}`)).body;

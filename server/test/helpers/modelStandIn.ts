@@ -28,7 +28,11 @@ export async function startModelStandIn(): Promise<ModelStandIn> {
       if (standIn.mode === "hang") return;
       if (standIn.mode === "fail") return void res.writeHead(500, { "content-type": "application/json" }).end('{"error":"model crashed"}');
       res.writeHead(200, { "content-type": "application/json" }).end(
-        JSON.stringify({ id: "x", object: "chat.completion", choices: [{ index: 0, message: { role: "assistant", content: standIn.reply }, finish_reason: "stop" }] }),
+        JSON.stringify({
+          id: "x",
+          object: "chat.completion",
+          choices: [{ index: 0, message: { role: "assistant", content: standIn.reply }, finish_reason: "stop" }],
+        }),
       );
     });
   });

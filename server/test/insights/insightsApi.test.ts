@@ -27,7 +27,10 @@ interface Cleanup {
 const id = (n: number) => `20250201-${n.toString(16).padStart(6, "0")}`;
 const weekday = (new Date().getDay() + 6) % 7; // days since this week's Monday
 const vault = join(tempDir(), "vault");
-const PNG = Buffer.from("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082", "hex");
+const PNG = Buffer.from(
+  "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c6360000002000154a24f5d0000000049454e44ae426082",
+  "hex",
+);
 
 const specs: NoteSpec[] = [
   // a → b → c, a fork d → e / d → f, and a hand-made cycle g ⇄ h.
@@ -41,28 +44,73 @@ const specs: NoteSpec[] = [
   { id: id(0x11), daysAgo: 30, project: "alpha", title: "Cycle two", supersedes: id(0x10) },
   { id: id(0x12), daysAgo: 40, project: "alpha", title: "Standing alone" },
   // This week in beta: a decision, a bug fixed by an agent, an experiment and two open to-dos.
-  { id: id(0x20), daysAgo: 0, project: "beta", type: "experiment", title: "Warmup sweep", conclusion: "Longer warmup stops the divergence" },
-  { id: id(0x21), daysAgo: weekday, project: "beta", type: "bug", by: "claude-code", reviewed: true, title: "Lost journal lines", conclusion: "Appends now hold the file lock" },
+  {
+    id: id(0x20),
+    daysAgo: 0,
+    project: "beta",
+    type: "experiment",
+    title: "Warmup sweep",
+    conclusion: "Longer warmup stops the divergence",
+  },
+  {
+    id: id(0x21),
+    daysAgo: weekday,
+    project: "beta",
+    type: "bug",
+    by: "claude-code",
+    reviewed: true,
+    title: "Lost journal lines",
+    conclusion: "Appends now hold the file lock",
+  },
   { id: id(0x22), daysAgo: 0, project: "beta", type: "decision", title: "Ship on Debian first", conclusion: "Packages are easiest there" },
   { id: id(0x23), daysAgo: 30, project: "beta", type: "todo", title: "Write the release notes", conclusion: "Before the tag" },
   { id: id(0x24), daysAgo: 3, project: "beta", type: "todo", title: "Fresh to-do", conclusion: "Not stale yet" },
-  { id: id(0x25), daysAgo: weekday + 1, project: "beta", type: "decision", title: "Last week's call", conclusion: "Not in this week's report" },
+  {
+    id: id(0x25),
+    daysAgo: weekday + 1,
+    project: "beta",
+    type: "decision",
+    title: "Last week's call",
+    conclusion: "Not in this week's report",
+  },
   // Near-duplicates in gamma, and notes for the refused merges.
-  { id: id(0x30), daysAgo: 9, project: "gamma", title: "Use SQLite for the local cache", conclusion: "One file, no server to run, fast enough for ten thousand notes", bullets: ["one file", "WAL mode"] },
-  { id: id(0x31), daysAgo: 2, project: "gamma", title: "Use SQLite for local cache", conclusion: "One file, no server to run, fast enough for ten thousand notes", bullets: ["One file.", "busy timeout 5 s"] },
+  {
+    id: id(0x30),
+    daysAgo: 9,
+    project: "gamma",
+    title: "Use SQLite for the local cache",
+    conclusion: "One file, no server to run, fast enough for ten thousand notes",
+    bullets: ["one file", "WAL mode"],
+  },
+  {
+    id: id(0x31),
+    daysAgo: 2,
+    project: "gamma",
+    title: "Use SQLite for local cache",
+    conclusion: "One file, no server to run, fast enough for ten thousand notes",
+    bullets: ["One file.", "busy timeout 5 s"],
+  },
   { id: id(0x32), daysAgo: 1, project: "gamma", title: "Links to the dropped note", conclusion: `See [[${id(0x31)}]]` },
   { id: id(0x40), daysAgo: 5, project: "old", archived: true, title: "Archived note" },
 ];
 writeNotes(vault, specs);
 // Ids of the link note's body are written by hand: renderNote puts the conclusion in the body.
 writeVaultFile(vault, `projects/gamma/notes/${id(0x33)}.md`, `---\nid: ${id(0x33)}\ntitle: [unclosed\n---\n# Broken\n`);
-writeVaultFile(vault, `projects/alpha/notes/${id(0x34)}.md`, `---\nid: ${id(0x34)}\ntype: idea\nproject: alpha\ntitle: Has a picture\nconclusion: Shows used.png\nstatus: active\ncreated: 2025-02-01T10:00:00+00:00\nby: human\n---\n# Has a picture\n\n![chart](../assets/used.png)\n`);
+writeVaultFile(
+  vault,
+  `projects/alpha/notes/${id(0x34)}.md`,
+  `---\nid: ${id(0x34)}\ntype: idea\nproject: alpha\ntitle: Has a picture\nconclusion: Shows used.png\nstatus: active\ncreated: 2025-02-01T10:00:00+00:00\nby: human\n---\n# Has a picture\n\n![chart](../assets/used.png)\n`,
+);
 writeVaultFile(vault, "projects/alpha/assets/used.png", PNG);
 writeVaultFile(vault, "projects/alpha/assets/orphan.png", PNG);
-writeVaultFile(vault, "projects/alpha/docs/design.md", "# Design\n\n<img src=\"../assets/in-html.png\">\n");
+writeVaultFile(vault, "projects/alpha/docs/design.md", '# Design\n\n<img src="../assets/in-html.png">\n');
 writeVaultFile(vault, "projects/alpha/assets/in-html.png", PNG);
 const today = localDay();
-writeVaultFile(vault, `journal/${today.slice(0, 4)}/${today}.md`, `# ${today}\n\n- 09:00 🧪 [beta] started the warmup sweep\n- 10:00 🐞 [beta] fixed the lost lines — @claude-code\n`);
+writeVaultFile(
+  vault,
+  `journal/${today.slice(0, 4)}/${today}.md`,
+  `# ${today}\n\n- 09:00 🧪 [beta] started the warmup sweep\n- 10:00 🐞 [beta] fixed the lost lines — @claude-code\n`,
+);
 
 const s = serverForFile({ vault });
 const git = (...args: string[]) => execFileSync("git", args, { cwd: s.vault, encoding: "utf8" });
@@ -110,7 +158,20 @@ describe("weekly report", () => {
     const md = body.markdown;
     expect(md).toContain(`# Weekly Report ${week.label} (${week.monday} – ${week.sunday})`);
     const beta = md.slice(md.indexOf("## beta"));
-    const order = ["**⚖️ Decisions**", "Ship on Debian first", "**🐞 Fixed bugs**", "Lost journal lines", "**🧪 Experiments**", "### Agents' contributions", "@claude-code: 1 note, 1 journal line", "### Open to-dos", "Write the release notes", "Fresh to-do", "### Journal activity", "2 lines on 1 day"];
+    const order = [
+      "**⚖️ Decisions**",
+      "Ship on Debian first",
+      "**🐞 Fixed bugs**",
+      "Lost journal lines",
+      "**🧪 Experiments**",
+      "### Agents' contributions",
+      "@claude-code: 1 note, 1 journal line",
+      "### Open to-dos",
+      "Write the release notes",
+      "Fresh to-do",
+      "### Journal activity",
+      "2 lines on 1 day",
+    ];
     const at = order.map((text) => beta.indexOf(text));
     expect(at.every((i) => i >= 0)).toBe(true);
     expect([...at].sort((x, y) => x - y)).toEqual(at);
@@ -155,7 +216,12 @@ describe("vault hygiene", () => {
     expect((await s.request<Cleanup>("GET", "/api/cleanup")).body.orphanAssets).toEqual([]);
   });
 
-  const noteFiles = () => ["gamma", "alpha"].flatMap((p) => readdirSync(join(s.vault, "projects", p, "notes")).map((f) => readFileSync(join(s.vault, "projects", p, "notes", f), "utf8"))).join("\n");
+  const noteFiles = () =>
+    ["gamma", "alpha"]
+      .flatMap((p) =>
+        readdirSync(join(s.vault, "projects", p, "notes")).map((f) => readFileSync(join(s.vault, "projects", p, "notes", f), "utf8")),
+      )
+      .join("\n");
 
   it.each([
     ["a note with itself", { keepId: id(0x30), dropId: id(0x30) }, 400],
@@ -173,7 +239,10 @@ describe("vault hygiene", () => {
 
   it("merges B into A in one commit; B's id and links lead to A afterwards", async () => {
     const before = git("rev-parse", "HEAD").trim();
-    const res = await s.request<{ commit: string; trashPath: string }>("POST", "/api/cleanup/merge", { keepId: id(0x30), dropId: id(0x31) });
+    const res = await s.request<{ commit: string; trashPath: string }>("POST", "/api/cleanup/merge", {
+      keepId: id(0x30),
+      dropId: id(0x31),
+    });
     expect(res.status).toBe(200);
     const kept = readFileSync(join(s.vault, `projects/gamma/notes/${id(0x30)}.md`), "utf8");
     expect(kept).toContain("- one file\n- WAL mode\n- busy timeout 5 s\n");
@@ -183,7 +252,11 @@ describe("vault hygiene", () => {
 
     const paths = [res.body.trashPath, `projects/gamma/notes/${id(0x30)}.md`, `projects/gamma/notes/${id(0x31)}.md`];
     // Exactly one commit since then touches the two notes, and it holds all three paths.
-    expect(git("log", "--format=%H", `${before}..HEAD`, "--", ...paths).trim().split("\n")).toEqual([res.body.commit]);
+    expect(
+      git("log", "--format=%H", `${before}..HEAD`, "--", ...paths)
+        .trim()
+        .split("\n"),
+    ).toEqual([res.body.commit]);
     const changed = git("show", "--name-only", "--no-renames", "--format=", res.body.commit).trim().split("\n").sort();
     expect(changed).toEqual(paths.sort());
 

@@ -33,7 +33,11 @@ const stored = () => JSON.parse(readFileSync(join(configHome, "sorvanta/config.j
 beforeAll(async () => {
   model = await startModelStandIn();
   s = await startServer({ vault, configHome, env });
-  const note = await s.request<{ relPath: string }>("POST", "/api/notes", { type: "bug", title: "Importer drops last row", conclusion: "Off by one in the loop." });
+  const note = await s.request<{ relPath: string }>("POST", "/api/notes", {
+    type: "bug",
+    title: "Importer drops last row",
+    conclusion: "Off by one in the loop.",
+  });
   expect(note.status).toBe(201);
   notePath = note.body.relPath;
 });
@@ -49,7 +53,14 @@ describe("model settings", () => {
   });
 
   it("stores the key outside the vault, shows it masked, keeps it on a masked save and clears it on an empty one", async () => {
-    const saved = await saveLlm({ enabled: false, baseUrl: model.baseUrl, model: "tiny", apiKey: "sk-secret-1", cloudConsent: false, custom: 7 });
+    const saved = await saveLlm({
+      enabled: false,
+      baseUrl: model.baseUrl,
+      model: "tiny",
+      apiKey: "sk-secret-1",
+      cloudConsent: false,
+      custom: 7,
+    });
     expect(saved.status).toBe(200);
     const shown = (await boot()).config.llm;
     expect(shown).toMatchObject({ baseUrl: model.baseUrl, model: "tiny", custom: 7 });

@@ -12,7 +12,9 @@ describe("journal appends from several processes at once", () => {
     const human = Array.from({ length: 40 }, (_, i) => `human-line-${i}`);
     const results = await Promise.all([
       ...agents.map((text, i) => runCli(["log", text, "--by", `bot${i}`, "--vault", s.vault])),
-      ...human.map((text) => s.request("POST", "/api/journal", { text, symbol: "·" }).then((r) => ({ code: r.status === 201 ? 0 : r.status, stderr: r.text }))),
+      ...human.map((text) =>
+        s.request("POST", "/api/journal", { text, symbol: "·" }).then((r) => ({ code: r.status === 201 ? 0 : r.status, stderr: r.text })),
+      ),
     ]);
     for (const r of results) expect(r.code, r.stderr).toBe(0);
 

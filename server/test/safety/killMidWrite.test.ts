@@ -74,7 +74,10 @@ describe("a server killed with SIGKILL in the middle of writes", () => {
       for (const y of readdirSync(journalDir)) {
         for (const f of readdirSync(join(journalDir, y)).filter((n) => n.endsWith(".md") && !n.startsWith("."))) {
           for (const line of readFileSync(join(journalDir, y, f), "utf8").split("\n")) {
-            if (line.startsWith("- ")) expect(line).toMatch(/^- \d{2}:\d{2} \S+ \[inbox\] (round \d+ line \d+ z{100}|Round \d+ note \d+ \[\[\d{8}-[0-9a-f]{6}\]\])$/u);
+            if (line.startsWith("- "))
+              expect(line).toMatch(
+                /^- \d{2}:\d{2} \S+ \[inbox\] (round \d+ line \d+ z{100}|Round \d+ note \d+ \[\[\d{8}-[0-9a-f]{6}\]\])$/u,
+              );
           }
         }
       }

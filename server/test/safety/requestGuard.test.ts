@@ -46,7 +46,12 @@ describe("requests from elsewhere", () => {
 
   it("accepts a JSON POST from its own origin", async () => {
     const origin = `http://127.0.0.1:${s.port}`;
-    const res = await s.rawRequest("POST", "/api/journal", { host: `127.0.0.1:${s.port}`, origin, "content-type": "application/json; charset=utf-8" }, JSON.stringify({ text: "from our page" }));
+    const res = await s.rawRequest(
+      "POST",
+      "/api/journal",
+      { host: `127.0.0.1:${s.port}`, origin, "content-type": "application/json; charset=utf-8" },
+      JSON.stringify({ text: "from our page" }),
+    );
     expect(res.status).toBe(201);
   });
 });
@@ -77,9 +82,12 @@ describe("paths from requests", () => {
     expect(res.status).toBe(403);
   });
 
-  it.each(["/..%2f..%2f..%2fetc%2fpasswd", "/%2e%2e/%2e%2e/etc/passwd", "/assets/..%5c..%5cpackage.json"])("the web folder does not serve %s", async (path) => {
-    const res = await s.rawRequest("GET", path, { host: `127.0.0.1:${s.port}` });
-    expect(res.status).toBe(404);
-    expect(res.body).not.toContain("root:");
-  });
+  it.each(["/..%2f..%2f..%2fetc%2fpasswd", "/%2e%2e/%2e%2e/etc/passwd", "/assets/..%5c..%5cpackage.json"])(
+    "the web folder does not serve %s",
+    async (path) => {
+      const res = await s.rawRequest("GET", path, { host: `127.0.0.1:${s.port}` });
+      expect(res.status).toBe(404);
+      expect(res.body).not.toContain("root:");
+    },
+  );
 });

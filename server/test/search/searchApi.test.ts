@@ -59,10 +59,15 @@ describe("GET /api/search", () => {
     else expect(hits.slice(0, wanted.length)).toEqual(wanted);
   });
 
-  it("lists the newest notes for a bare \"?\"", async () => {
+  it('lists the newest notes for a bare "?"', async () => {
     const hits = await search("");
     expect(hits).toHaveLength(32);
-    expect(hits.map((h) => h.id).slice(0, 2).sort()).toEqual([vid("n07"), vid("n25")].sort());
+    expect(
+      hits
+        .map((h) => h.id)
+        .slice(0, 2)
+        .sort(),
+    ).toEqual([vid("n07"), vid("n25")].sort());
     expect(hits.every((h) => h.score === 0)).toBe(true);
   });
 

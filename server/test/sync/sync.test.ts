@@ -16,7 +16,8 @@ interface SyncAnswer {
   pushError: string;
 }
 
-const git = (cwd: string, ...args: string[]) => execFileSync("git", args, { cwd, encoding: "utf8", env: { ...process.env, GIT_TERMINAL_PROMPT: "0" } });
+const git = (cwd: string, ...args: string[]) =>
+  execFileSync("git", args, { cwd, encoding: "utf8", env: { ...process.env, GIT_TERMINAL_PROMPT: "0" } });
 const bareRepo = (dir: string) => (execFileSync("git", ["init", "-q", "--bare", "-b", "main", dir]), dir);
 const servers: RunningServer[] = [];
 
@@ -36,7 +37,8 @@ const syncRun = async (s: RunningServer) => {
   return res.body;
 };
 const syncState = async (s: RunningServer) => (await s.request<{ sync: SyncState }>("GET", "/api/bootstrap")).body.sync;
-const saveRemote = (s: RunningServer, remoteUrl: string) => s.request<{ error?: string; hint?: string }>("POST", "/api/sync/remote", { remoteUrl });
+const saveRemote = (s: RunningServer, remoteUrl: string) =>
+  s.request<{ error?: string; hint?: string }>("POST", "/api/sync/remote", { remoteUrl });
 const journalOf = (s: RunningServer) => {
   const day = execFileSync("date", ["+%Y-%m-%d"], { encoding: "utf8" }).trim();
   return readFileSync(join(s.vault, "journal", day.slice(0, 4), `${day}.md`), "utf8");
@@ -64,7 +66,11 @@ describe("two devices syncing through a bare repository", () => {
   beforeAll(async () => {
     remote = bareRepo(join(tempDir(), "vault.git"));
     a = await server();
-    const created = await a.request<{ relPath: string }>("POST", "/api/notes", { type: "decision", title: "Importer drops last row", conclusion: "Off by one in the loop." });
+    const created = await a.request<{ relPath: string }>("POST", "/api/notes", {
+      type: "decision",
+      title: "Importer drops last row",
+      conclusion: "Off by one in the loop.",
+    });
     note = created.body.relPath;
     expect((await saveRemote(a, remote)).status).toBe(200);
     expect(await syncRun(a)).toMatchObject({ synced: true });
@@ -167,7 +173,13 @@ describe("remotes that refuse", () => {
 
   it("refuses dangerous remotes and keeps the saved one", async () => {
     const kept = (await syncState(s)).remoteUrl;
-    for (const url of ["ext::sh -c touch% /tmp/sv-pwned", "-oProxyCommand=x", "https://u:pw@example.com/r.git", "file:///tmp/r.git", "ftp://h/r.git"]) {
+    for (const url of [
+      "ext::sh -c touch% /tmp/sv-pwned",
+      "-oProxyCommand=x",
+      "https://u:pw@example.com/r.git",
+      "file:///tmp/r.git",
+      "ftp://h/r.git",
+    ]) {
       const res = await saveRemote(s, url);
       expect(res.status).toBe(400);
       expect(res.body.hint).toBeTruthy();

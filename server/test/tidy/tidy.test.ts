@@ -37,7 +37,9 @@ describe("tidy", () => {
     }
 
     const [meeting, thought, tagged] = moved.map((m) => readFileSync(join(s.vault, m.to), "utf8"));
-    expect(meeting).toMatch(/^---\nid: \d{8}-[0-9a-f]{6}\ntype: log\nproject: library\ntitle: Sprint review\nconclusion: We ship the importer fix on Friday\.\n/);
+    expect(meeting).toMatch(
+      /^---\nid: \d{8}-[0-9a-f]{6}\ntype: log\nproject: library\ntitle: Sprint review\nconclusion: We ship the importer fix on Friday\.\n/,
+    );
     expect(meeting.endsWith("# Sprint review\n\nWe ship the importer fix on Friday.\n\n- owner: me\n")).toBe(true);
     expect(thought).toContain("title: thing\n");
     expect(tagged).toContain("type: decision\n");

@@ -9,9 +9,7 @@ std::string keybinder_accelerator(const hotkey& key) {
   if (key.shift) accelerator += "<Shift>";
   if (key.command) accelerator += "<Super>";
   switch (key.key) {
-    case hotkey_key::space:
-      accelerator += "space";
-      break;
+    case hotkey_key::space: accelerator += "space"; break;
   }
   return accelerator;
 }

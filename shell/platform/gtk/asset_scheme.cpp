@@ -11,8 +11,7 @@ namespace sorvanta::gtk {
 namespace {
 
 void finish_with_error(WebKitURISchemeRequest* request) {
-  gerror_ptr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-                                       "The embedded web UI has no page to show."));
+  gerror_ptr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "The embedded web UI has no page to show."));
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
@@ -42,8 +41,7 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 void register_asset_scheme(WebKitWebContext* web_context, const app_context& context) {
   const char* scheme = context.config->scheme;
-  webkit_web_context_register_uri_scheme(web_context, scheme, on_request,
-                                         const_cast<app_context*>(&context), nullptr);
+  webkit_web_context_register_uri_scheme(web_context, scheme, on_request, const_cast<app_context*>(&context), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);

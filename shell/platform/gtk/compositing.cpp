@@ -32,13 +32,10 @@ std::vector<std::string> dri_entries() {
 // Lists the EGL devices without creating a display or a context, so no GL driver is started.
 std::optional<std::vector<std::string>> egl_device_extensions() {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (client == nullptr ||
-      std::string(client).find("EGL_EXT_device_enumeration") == std::string::npos)
+  if (client == nullptr || std::string(client).find("EGL_EXT_device_enumeration") == std::string::npos)
     return std::nullopt;
-  auto query_devices =
-      reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-  auto query_string = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(
-      eglGetProcAddress("eglQueryDeviceStringEXT"));
+  auto query_devices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+  auto query_string = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
   if (query_devices == nullptr || query_string == nullptr) return std::nullopt;
   EGLint count = 0;
   if (!query_devices(0, nullptr, &count)) return std::nullopt;
@@ -55,8 +52,7 @@ std::optional<std::vector<std::string>> egl_device_extensions() {
 }  // namespace
 
 compositing compositing_for_this_machine() {
-  const graphics_facts facts{environment("LIBGL_ALWAYS_SOFTWARE"), environment("GALLIUM_DRIVER"),
-                             dri_entries()};
+  const graphics_facts facts{environment("LIBGL_ALWAYS_SOFTWARE"), environment("GALLIUM_DRIVER"), dri_entries()};
   return choose_compositing(facts, egl_device_extensions);
 }
 
@@ -72,8 +68,7 @@ bool open_display_for(compositing choice, int& argc, char**& argv) {
 
 void apply_compositing(compositing choice, WebKitSettings* settings) {
   if (choice == compositing::off)
-    webkit_settings_set_hardware_acceleration_policy(settings,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 }  // namespace sorvanta::gtk

@@ -54,8 +54,8 @@ void gtk_platform::create_main_window(const app_context& context, const char* fi
   apply_compositing(m_compositing, settings.get());
   // Only a shell started for WebDriver may be driven; otherwise no session can attach.
   if (automation) webkit_web_context_set_automation_allowed(m_web_context.get(), TRUE);
-  m_window = std::make_unique<main_window>(*context.config, m_web_context.get(), settings.get(), automation,
-                                           first_page);
+  m_window =
+      std::make_unique<main_window>(*context.config, m_web_context.get(), settings.get(), automation, first_page);
   if (automation)
     g_signal_connect(m_web_context.get(), "automation-started", G_CALLBACK(on_automation_started), m_window.get());
 }

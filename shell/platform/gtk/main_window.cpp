@@ -16,9 +16,9 @@ gboolean on_quit_accelerator(GtkAccelGroup*, GObject*, guint, GdkModifierType, g
 // Linux has no application menu with About either; F1 shows the same name and version.
 gboolean on_about_accelerator(GtkAccelGroup*, GObject* window, guint, GdkModifierType, gpointer data) {
   const auto* config = static_cast<const app_config*>(data);
-  gtk_show_about_dialog(GTK_WINDOW(window), "program-name", config->product_name, "version",
-                        config->version, "comments", config->main_window.title, "logo",
-                        gtk_window_get_icon(GTK_WINDOW(window)), "title", "About Sorvanta", nullptr);
+  gtk_show_about_dialog(GTK_WINDOW(window), "program-name", config->product_name, "version", config->version,
+                        "comments", config->main_window.title, "logo", gtk_window_get_icon(GTK_WINDOW(window)), "title",
+                        "About Sorvanta", nullptr);
   return TRUE;
 }
 
@@ -27,8 +27,7 @@ void add_accelerators(GtkWidget* window, const app_config& config) {
   gtk_accel_group_connect(accelerators, GDK_KEY_q, GDK_CONTROL_MASK, GtkAccelFlags(0),
                           g_cclosure_new(G_CALLBACK(on_quit_accelerator), window, nullptr));
   gtk_accel_group_connect(accelerators, GDK_KEY_F1, GdkModifierType(0), GtkAccelFlags(0),
-                          g_cclosure_new(G_CALLBACK(on_about_accelerator),
-                                         const_cast<app_config*>(&config), nullptr));
+                          g_cclosure_new(G_CALLBACK(on_about_accelerator), const_cast<app_config*>(&config), nullptr));
   gtk_window_add_accel_group(GTK_WINDOW(window), accelerators);
   g_object_unref(accelerators);
 }
@@ -40,7 +39,7 @@ main_window::main_window(const app_config& app, WebKitWebContext* web_context, W
     : m_config(&app) {
   // The web process is started by the first load; everything below runs while it starts.
   m_view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "settings", settings,
-                                    "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+                                   "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(m_view);  // held until the window takes it
   load(first_page);
 
@@ -71,8 +70,7 @@ main_window::main_window(const app_config& app, WebKitWebContext* web_context, W
 
 main_window::~main_window() {
   if (m_view != nullptr) g_object_remove_weak_pointer(G_OBJECT(m_view), reinterpret_cast<gpointer*>(&m_view));
-  if (m_window != nullptr)
-    g_object_remove_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
+  if (m_window != nullptr) g_object_remove_weak_pointer(G_OBJECT(m_window), reinterpret_cast<gpointer*>(&m_window));
 }
 
 void main_window::load(const char* uri) {

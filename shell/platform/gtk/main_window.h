@@ -13,8 +13,8 @@ class main_window {
   // Creates the web view and starts loading `first_page` before it builds and shows the window
   // around it, so the web process starts while the window is still being made. With
   // `automation` the web view is one that a WebDriver session may control.
-  main_window(const app_config& config, WebKitWebContext* web_context, WebKitSettings* settings,
-              bool automation, const char* first_page);
+  main_window(const app_config& config, WebKitWebContext* web_context, WebKitSettings* settings, bool automation,
+              const char* first_page);
   ~main_window();
   main_window(const main_window&) = delete;
   main_window& operator=(const main_window&) = delete;

@@ -34,8 +34,8 @@ void start_sidecar(const app_config& config, SidecarState& state, output_sink& s
   gobject_ptr<GSubprocessLauncher> spawner(g_subprocess_launcher_new(GSubprocessFlags(
       G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE)));
   GError* raw_error = nullptr;
-  GSubprocess* process = g_subprocess_launcher_spawn(spawner.get(), &raw_error, launcher.c_str(),
-                                                     "app", "--port", "0", nullptr);
+  GSubprocess* process =
+      g_subprocess_launcher_spawn(spawner.get(), &raw_error, launcher.c_str(), "app", "--port", "0", nullptr);
   gerror_ptr error(raw_error);
   if (process == nullptr) return;
 

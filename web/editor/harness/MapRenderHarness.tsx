@@ -182,7 +182,10 @@ export function MapRenderHarness() {
 /** `plan` = "300,1000,5000x3": sizes, then runs of each; a small warm-up loads the libraries. */
 async function runPlan(plan: string, run: (kind: Kind, nodes: number) => Promise<RunResult>) {
   const [sizesText, runsText] = plan.split("x");
-  const sizes = sizesText.split(",").map(Number).filter((n) => n > 0);
+  const sizes = sizesText
+    .split(",")
+    .map(Number)
+    .filter((n) => n > 0);
   const runs = Math.max(1, Number(runsText ?? 1));
   const post = (body: unknown) =>
     fetch("./result", { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });

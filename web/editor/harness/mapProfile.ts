@@ -73,9 +73,7 @@ export function startProfile() {
 }
 
 export function takeProfile(): Span[] {
-  const out = spans
-    .filter((s) => s.ms >= 5)
-    .map((s) => ({ ...s, ms: Math.round(s.ms), start: Math.round(s.start - origin) }));
+  const out = spans.filter((s) => s.ms >= 5).map((s) => ({ ...s, ms: Math.round(s.ms), start: Math.round(s.start - origin) }));
   spans = [];
   return out;
 }

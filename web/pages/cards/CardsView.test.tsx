@@ -54,7 +54,11 @@ describe("CardsView", () => {
     await user.click(box());
     const back = screen.getByTestId("flashcard-answer");
     expect(within(back).getByText("Title 20250101-aaaaaa").tagName).toBe("STRONG");
-    expect(within(back).getAllByRole("listitem").map((li) => li.textContent)).toEqual(["point one", "point two"]);
+    expect(
+      within(back)
+        .getAllByRole("listitem")
+        .map((li) => li.textContent),
+    ).toEqual(["point one", "point two"]);
     const grades = within(screen.getByTestId("flashcard-Actions")).getAllByRole("button");
     expect(grades.map((b) => b.textContent)).toEqual(["Again (1d)", "Hard", "Good", "Easy"]);
     expect(grades[0]).toHaveClass("danger");
@@ -71,7 +75,9 @@ describe("CardsView", () => {
     const { onNotify, user } = mount();
     await user.click(await screen.findByTestId("flashcard-box"));
     await user.click(screen.getByRole("button", { name: "Hard" }));
-    await vi.waitFor(() => expect(requestLines(seen)).toEqual(["GET /api/cards", "POST /api/cards/20250101-a%2Fb/review", "GET /api/cards"]));
+    await vi.waitFor(() =>
+      expect(requestLines(seen)).toEqual(["GET /api/cards", "POST /api/cards/20250101-a%2Fb/review", "GET /api/cards"]),
+    );
     expect(seen[1].body).toEqual({ rating: "hard" });
     expect(onNotify).toHaveBeenCalledWith("Reviewed: hard");
     await vi.waitFor(() => expect(screen.getByTestId("flashcard-reveal-hint")).toBeInTheDocument());
@@ -87,7 +93,11 @@ describe("CardsView", () => {
     expect(screen.getByTestId("flashcard-answer")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Easy" }));
     await vi.waitFor(() => expect(requestLines(seen)).toHaveLength(3));
-    expect(requestLines(seen)).toEqual(["GET /api/cards", "POST /api/cards/20250101-aaaaaa/review", "POST /api/cards/20250101-aaaaaa/review"]);
+    expect(requestLines(seen)).toEqual([
+      "GET /api/cards",
+      "POST /api/cards/20250101-aaaaaa/review",
+      "POST /api/cards/20250101-aaaaaa/review",
+    ]);
     expect(onNotify).not.toHaveBeenCalled();
   });
 

@@ -75,7 +75,14 @@ export function CardsView({ locale, onOpenNote, onNotify }: CardsViewProps) {
             {faceUp && (
               <div className="sv-btn-row center" data-testid="flashcard-Actions">
                 {GRADE_BUTTONS.map((b) => (
-                  <button key={b.grade} type="button" className={b.className} data-testid={b.testId} disabled={grading} onClick={() => void grade(b.grade)}>
+                  <button
+                    key={b.grade}
+                    type="button"
+                    className={b.className}
+                    data-testid={b.testId}
+                    disabled={grading}
+                    onClick={() => void grade(b.grade)}
+                  >
                     {b.label}
                   </button>
                 ))}

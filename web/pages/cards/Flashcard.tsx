@@ -16,7 +16,14 @@ export function Flashcard({ locale, card, faceUp, onTurn, onOpenNote }: Flashcar
   const zh = locale === "zh";
   const bullets = listOf<string>(card.bullets);
   return (
-    <div className="sv-flashcard" data-testid="flashcard-box" role="button" tabIndex={0} onClick={onTurn} onKeyDown={activateOnEnter(onTurn)}>
+    <div
+      className="sv-flashcard"
+      data-testid="flashcard-box"
+      role="button"
+      tabIndex={0}
+      onClick={onTurn}
+      onKeyDown={activateOnEnter(onTurn)}
+    >
       <div className="sv-note-meta">
         <span>{`[${card.project}] · ${card.type}`}</span>
         <span>{`Interval: ${card.schedule.intervalDays}d · EF ${card.schedule.easeFactor}`}</span>

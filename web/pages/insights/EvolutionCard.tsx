@@ -42,7 +42,9 @@ export function EvolutionCard({ locale, chains, onOpenNote }: EvolutionCardProps
         </div>
       ))}
       {chains.length === 0 && (
-        <p className="sv-muted">{zh ? "暂无多步推翻链（当新结论推翻旧笔记 supersedes 时自动串联）。" : "No multi-step evolution chains yet."}</p>
+        <p className="sv-muted">
+          {zh ? "暂无多步推翻链（当新结论推翻旧笔记 supersedes 时自动串联）。" : "No multi-step evolution chains yet."}
+        </p>
       )}
     </section>
   );

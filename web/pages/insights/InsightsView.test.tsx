@@ -7,7 +7,13 @@ import type { EvolutionChain, HygieneFindings } from "./insightsTypes";
 
 afterEach(() => vi.unstubAllGlobals());
 
-const step = (id: string, isCurrentHead = false) => ({ id, created: "2025-03-01", isCurrentHead, title: `Title ${id}`, conclusion: `Conclusion ${id}` });
+const step = (id: string, isCurrentHead = false) => ({
+  id,
+  created: "2025-03-01",
+  isCurrentHead,
+  title: `Title ${id}`,
+  conclusion: `Conclusion ${id}`,
+});
 const chainABC: EvolutionChain = { headId: "c", steps: [step("a"), step("b"), step("c", true)] };
 const chainDE: EvolutionChain = { headId: "e", steps: [step("d"), step("e", true)] };
 const findings: HygieneFindings = {
@@ -36,7 +42,9 @@ const baseRoutes = (extra: Routes = {}): Routes => ({
 function mount(props: { focusNoteId?: string | null; locale?: "en" | "zh" } = {}) {
   const onNotify = vi.fn();
   const onOpenNote = vi.fn();
-  const view = render(<InsightsView locale={props.locale ?? "en"} focusNoteId={props.focusNoteId ?? null} onNotify={onNotify} onOpenNote={onOpenNote} />);
+  const view = render(
+    <InsightsView locale={props.locale ?? "en"} focusNoteId={props.focusNoteId ?? null} onNotify={onNotify} onOpenNote={onOpenNote} />,
+  );
   return { onNotify, onOpenNote, view, user: userEvent.setup() };
 }
 
@@ -45,7 +53,8 @@ const loadLines = ["GET /api/evolution", "GET /api/reports/weekly", "GET /api/cl
 describe("InsightsView loading", () => {
   it("sends the three loads at once and applies them together", async () => {
     const release: Array<() => void> = [];
-    const held = (body: unknown) => () => new Promise<FakeAnswer>((resolve) => release.push(() => resolve({ body }))) as unknown as FakeAnswer;
+    const held = (body: unknown) => () =>
+      new Promise<FakeAnswer>((resolve) => release.push(() => resolve({ body }))) as unknown as FakeAnswer;
     const seen = serve({
       "GET /api/evolution": held({ chains: [chainABC] }),
       "GET /api/reports/weekly": held({ markdown: "report text" }),
@@ -94,7 +103,10 @@ describe("InsightsView loading", () => {
     await vi.waitFor(() => expect(seen).toHaveLength(3));
     view.rerender(<InsightsView locale="en" focusNoteId={null} onNotify={() => {}} onOpenNote={() => {}} />);
     await vi.waitFor(() => expect(seen).toHaveLength(6));
-    expect(seen.map((r) => r.path).filter((p) => p.startsWith("/api/evolution"))).toEqual(["/api/evolution?id=20250101-aaaaaa", "/api/evolution"]);
+    expect(seen.map((r) => r.path).filter((p) => p.startsWith("/api/evolution"))).toEqual([
+      "/api/evolution?id=20250101-aaaaaa",
+      "/api/evolution",
+    ]);
   });
 
   it("keeps its empty state, without a notice, when one of the three loads fails", async () => {
@@ -161,7 +173,9 @@ describe("InsightsView actions", () => {
   });
 
   it("saves the report: only the report block changes, nothing is reloaded", async () => {
-    const seen = serve(baseRoutes({ "POST /api/reports/weekly": { body: { markdown: "# Saved version", savedPath: "work/weekly-report-2025-W10.md" } } }));
+    const seen = serve(
+      baseRoutes({ "POST /api/reports/weekly": { body: { markdown: "# Saved version", savedPath: "work/weekly-report-2025-W10.md" } } }),
+    );
     const { onNotify, user } = mount();
     await screen.findByText("# Weekly Report 2025-W10");
     await user.click(screen.getByTestId("save-weekly-report"));

@@ -26,20 +26,10 @@ export function NewNoteForm(props: NewNoteFormProps) {
   };
   return (
     <div className="sv-modal-backdrop" onClick={onClose}>
-      <form
-        className="sv-modal"
-        role="dialog"
-        aria-modal="true"
-        onClick={(event) => event.stopPropagation()}
-        onSubmit={submit}
-      >
+      <form className="sv-modal" role="dialog" aria-modal="true" onClick={(event) => event.stopPropagation()} onSubmit={submit}>
         <h3>{`${uiTexts[locale].newNote} · [${currentProject}]`}</h3>
         <div className="sv-inline-form">
-          <select
-            aria-label="Type"
-            value={draft.type}
-            onChange={(event) => edit({ type: event.target.value as NoteType })}
-          >
+          <select aria-label="Type" value={draft.type} onChange={(event) => edit({ type: event.target.value as NoteType })}>
             {NOTE_TYPES.map((type) => (
               <option key={type} value={type}>{`${typeSymbol(type) ?? ""} ${type}`}</option>
             ))}

@@ -48,12 +48,7 @@ export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, o
           <h3>{`${typeSymbol(type) ?? ""} ${type.toUpperCase()} (${notes.length})`}</h3>
           <div className="sv-notes-list">
             {notes.map((note) => (
-              <div
-                className="sv-note-row"
-                key={note.id}
-                data-testid={`note-card-${note.id}`}
-                onClick={() => onOpenNote(note.id)}
-              >
+              <div className="sv-note-row" key={note.id} data-testid={`note-card-${note.id}`} onClick={() => onOpenNote(note.id)}>
                 <span className="sv-note-date">{shortDate(note)}</span>
                 <strong>{note.title}</strong>
                 <span className="sv-note-conc">{`— ${note.conclusion}`}</span>

@@ -53,7 +53,11 @@ describe("createProject", () => {
       fail: () => stubServer(() => ({ status: 400, body: { error: "bad", hint: "Use letters, digits, - and _" } })),
       message: "Use letters, digits, - and _",
     },
-    { name: "the fallback for a failure without text", fail: () => vi.stubGlobal("fetch", () => Promise.reject(new TypeError(""))), message: "Invalid project name" },
+    {
+      name: "the fallback for a failure without text",
+      fail: () => vi.stubGlobal("fetch", () => Promise.reject(new TypeError(""))),
+      message: "Invalid project name",
+    },
   ])("a failure notifies $name and shows no project", async ({ fail, message }) => {
     fail();
     vi.spyOn(window, "prompt").mockReturnValue("bad name!");

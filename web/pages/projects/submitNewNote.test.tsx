@@ -37,7 +37,11 @@ describe("submitNewNote", () => {
   });
 
   it.each([
-    { name: "the server's hint", fail: () => stubServer(() => ({ status: 400, body: { hint: "Title too long" } })), message: "Title too long" },
+    {
+      name: "the server's hint",
+      fail: () => stubServer(() => ({ status: 400, body: { hint: "Title too long" } })),
+      message: "Title too long",
+    },
     { name: "the status without a message", fail: () => stubServer(() => ({ status: 400, body: {} })), message: "HTTP 400" },
     {
       name: "the fallback for a failure without text",
@@ -92,7 +96,13 @@ describe("NewNoteForm", () => {
     await user.type(screen.getByTestId("new-note-bullets"), "- small{Enter}+  fast");
     await user.click(screen.getByTestId("new-note-submit"));
     await vi.waitFor(() => expect(opened).toEqual(["20250307-000001"]));
-    expect(seen[0].body).toEqual({ project: "alpha", type: "decision", title: "Use SQLite", conclusion: "Simpler ops", bullets: ["small", "fast"] });
+    expect(seen[0].body).toEqual({
+      project: "alpha",
+      type: "decision",
+      title: "Use SQLite",
+      conclusion: "Simpler ops",
+      bullets: ["small", "fast"],
+    });
     expect(screen.queryByTestId("new-note-title")).not.toBeInTheDocument();
     await user.click(screen.getByText("reopen"));
     expect(screen.getByRole("combobox", { name: "Type" })).toHaveValue("experiment");

@@ -115,7 +115,10 @@ describe("SearchPage content", () => {
 
   it("filter menus list the bootstrap projects and the eight types; text filters write as typed", async () => {
     const changes = renderPage([], "zh");
-    const options = (name: string) => within(screen.getByRole("combobox", { name })).getAllByRole("option").map((o) => o.textContent);
+    const options = (name: string) =>
+      within(screen.getByRole("combobox", { name }))
+        .getAllByRole("option")
+        .map((o) => o.textContent);
     expect(options("Project")).toEqual(["全部项目", "alpha", "beta"]);
     expect(options("Type")).toEqual(["全部类型", "decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"]);
     await userEvent.type(screen.getByPlaceholderText("Agent (e.g. claude-code)"), " ");

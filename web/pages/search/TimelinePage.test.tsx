@@ -48,7 +48,14 @@ describe("TimelinePage heatmap", () => {
     const user = userEvent.setup();
     render(<Host data={{}} start={{ project: "alpha", type: "bug", agent: "codex", commit: "abc" }} changes={changes} />);
     await user.click(cell("2025-03-01"));
-    expect(changes.at(-1)).toEqual({ project: "alpha", type: "bug", agent: "codex", commit: "abc", since: "2025-03-01", until: "2025-03-01" });
+    expect(changes.at(-1)).toEqual({
+      project: "alpha",
+      type: "bug",
+      agent: "codex",
+      commit: "abc",
+      since: "2025-03-01",
+      until: "2025-03-01",
+    });
     expect(cell("2025-03-01")).toHaveClass("selected");
     await user.click(cell("2025-03-01"));
     expect(changes.at(-1)).toEqual({ project: "alpha", type: "bug", agent: "codex", commit: "abc", since: "", until: "" });
@@ -75,7 +82,13 @@ describe("TimelinePage filters", () => {
 
   it("Clear empties all six filters at once", async () => {
     const changes: TimelineFilters[] = [];
-    render(<Host data={{}} start={{ project: "p", type: "bug", agent: "a", commit: "c", since: "2025-03-01", until: "2025-03-01" }} changes={changes} />);
+    render(
+      <Host
+        data={{}}
+        start={{ project: "p", type: "bug", agent: "a", commit: "c", since: "2025-03-01", until: "2025-03-01" }}
+        changes={changes}
+      />,
+    );
     await userEvent.click(screen.getByRole("button", { name: "Clear" }));
     expect(changes).toEqual([emptyTimelineFilters]);
     expect(screen.queryByRole("button", { name: "Clear" })).not.toBeInTheDocument();
@@ -83,7 +96,10 @@ describe("TimelinePage filters", () => {
 
   it("without facets the menus hold only their first option; the type menu always lists the eight types", () => {
     render(<Host data={{}} start={{}} changes={[]} />);
-    const options = (name: string) => within(screen.getByRole("combobox", { name })).getAllByRole("option").map((o) => o.textContent);
+    const options = (name: string) =>
+      within(screen.getByRole("combobox", { name }))
+        .getAllByRole("option")
+        .map((o) => o.textContent);
     expect(options("Project")).toEqual(["All projects"]);
     expect(options("Author")).toEqual(["All authors"]);
     expect(options("Commit")).toEqual(["All commits"]);

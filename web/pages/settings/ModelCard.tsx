@@ -49,7 +49,11 @@ export function ModelCard({ texts, settings, onSettingsChange, queueLength, onSa
             />
           </div>
           <label className="sv-check">
-            <input type="checkbox" checked={settings.cloudConsent === true} onChange={(event) => set("cloudConsent", event.target.checked)} />
+            <input
+              type="checkbox"
+              checked={settings.cloudConsent === true}
+              onChange={(event) => set("cloudConsent", event.target.checked)}
+            />
             Allow sending queued note snippets if Base URL is a cloud provider
           </label>
           <div className="sv-btn-row">

@@ -8,7 +8,14 @@ import { installFakeServer, type FakeRoute } from "../../foundation/fakeServer";
 afterEach(() => vi.unstubAllGlobals());
 
 const commits = Array.from({ length: 6 }, (_, i) => ({ hash: `c${i}`, subject: `subject ${i}`, author: i % 2 ? "codex" : "me" }));
-const llm = { enabled: true, baseUrl: "http://127.0.0.1:11434/v1", model: "qwen2.5:7b", apiKey: "••••••••", cloudConsent: false, temperature: 0.3 };
+const llm = {
+  enabled: true,
+  baseUrl: "http://127.0.0.1:11434/v1",
+  model: "qwen2.5:7b",
+  apiKey: "••••••••",
+  cloudConsent: false,
+  temperature: 0.3,
+};
 
 function record(overrides: Record<string, unknown> = {}) {
   return {
@@ -54,7 +61,13 @@ describe("settings page drawn from the bootstrap record", () => {
     expect(remoteInput().value).toBe("git@host:me/vault.git");
     expect(remoteInput().placeholder).toMatch(/^[\w.-]+@[\w.-]+:[\w.-]+\/[\w.-]+\.git$/);
     const rows = document.querySelectorAll(".sv-commit-list .sv-commit-row");
-    expect(Array.from(rows, (r) => r.textContent)).toEqual(["c0subject 0me", "c1subject 1codex", "c2subject 2me", "c3subject 3codex", "c4subject 4me"]);
+    expect(Array.from(rows, (r) => r.textContent)).toEqual([
+      "c0subject 0me",
+      "c1subject 1codex",
+      "c2subject 2me",
+      "c3subject 3codex",
+      "c4subject 4me",
+    ]);
     expect(within(rows[1] as HTMLElement).getByText("codex")).toHaveClass("sv-author-tag");
     expect(button("Run Queue (2)")).toBeInTheDocument();
     expect(screen.getByText("v0.1.0")).toHaveClass("sv-version-pill");
@@ -87,9 +100,15 @@ describe("settings page drawn from the bootstrap record", () => {
   });
 
   it("lists each conflict with Keep Local and Use Remote; an item goes once the reload no longer lists it", async () => {
-    const page = await openSettings({ "POST /api/sync/resolve-conflict": { body: { ok: true } } }, record({ sync: { remoteUrl: "x", conflicts: ["projects/a/notes/1.md", "journal/x.md"] } }));
+    const page = await openSettings(
+      { "POST /api/sync/resolve-conflict": { body: { ok: true } } },
+      record({ sync: { remoteUrl: "x", conflicts: ["projects/a/notes/1.md", "journal/x.md"] } }),
+    );
     const items = document.querySelectorAll(".sv-review-item.warn");
-    expect(Array.from(items, (i) => i.textContent)).toEqual(["⚠️ Conflict: projects/a/notes/1.mdKeep LocalUse Remote", "⚠️ Conflict: journal/x.mdKeep LocalUse Remote"]);
+    expect(Array.from(items, (i) => i.textContent)).toEqual([
+      "⚠️ Conflict: projects/a/notes/1.mdKeep LocalUse Remote",
+      "⚠️ Conflict: journal/x.mdKeep LocalUse Remote",
+    ]);
     page.setBootstrap(record({ sync: { remoteUrl: "x", conflicts: ["journal/x.md"] } }));
     await userEvent.click(within(items[0] as HTMLElement).getByRole("button", { name: "Keep Local" }));
     await waitFor(() => expect(document.querySelectorAll(".sv-review-item.warn")).toHaveLength(1));
@@ -132,12 +151,24 @@ describe("settings actions", () => {
     expect((screen.getByLabelText("API Key") as HTMLInputElement).type).toBe("password");
     await userEvent.click(button("Save Settings"));
     await waitFor(() => expect(notice()).toBe("LLM settings saved"));
-    expect(page.server.calls("PUT", "/api/config")[0].body).toEqual({ llm: { ...llm, cloudConsent: true, baseUrl: "https://api.example.com/v1" } });
+    expect(page.server.calls("PUT", "/api/config")[0].body).toEqual({
+      llm: { ...llm, cloudConsent: true, baseUrl: "https://api.example.com/v1" },
+    });
   });
 
   it.each([
     ["Run Queue (2)", "POST /api/queue/run", { processed: 3 }, "Processed 3 tasks"],
-    ["Tidy Loose .md", "POST /api/tidy", { moved: [{ from: "a.md", to: "b" }, { from: "c.md", to: "d" }] }, "Tidied 2 loose .md files"],
+    [
+      "Tidy Loose .md",
+      "POST /api/tidy",
+      {
+        moved: [
+          { from: "a.md", to: "b" },
+          { from: "c.md", to: "d" },
+        ],
+      },
+      "Tidied 2 loose .md files",
+    ],
     ["Tidy Loose .md", "POST /api/tidy", {}, "Tidied 0 loose .md files"],
   ])("%s calls %s and shows the notice for %j", async (name, route, answer, text) => {
     const page = await openSettings({ [route]: { body: answer } });

@@ -24,7 +24,18 @@ export interface SettingsViewProps {
 
 /** Sync and settings: no state of its own; the shell keeps the fields it edits. */
 export function SettingsView(props: SettingsViewProps) {
-  const { locale, bootstrap, remoteField, onRemoteFieldChange, repoDirField, onRepoDirFieldChange, modelSettings, onModelSettingsChange, loadBootstrap, onNotify } = props;
+  const {
+    locale,
+    bootstrap,
+    remoteField,
+    onRemoteFieldChange,
+    repoDirField,
+    onRepoDirFieldChange,
+    modelSettings,
+    onModelSettingsChange,
+    loadBootstrap,
+    onNotify,
+  } = props;
   const texts = uiTexts[locale];
   const actions = useMemo(() => settingsActions({ loadBootstrap, onNotify }), [loadBootstrap, onNotify]);
   const sync = fieldOf(bootstrap, "sync");
@@ -45,7 +56,12 @@ export function SettingsView(props: SettingsViewProps) {
         />
       </div>
       <div className="sv-two-col">
-        <AgentsCard texts={texts} repoDirField={repoDirField} onRepoDirFieldChange={onRepoDirFieldChange} onConnect={() => void actions.connectRepo(repoDirField)} />
+        <AgentsCard
+          texts={texts}
+          repoDirField={repoDirField}
+          onRepoDirFieldChange={onRepoDirFieldChange}
+          onConnect={() => void actions.connectRepo(repoDirField)}
+        />
         <ModelCard
           texts={texts}
           settings={modelSettings}

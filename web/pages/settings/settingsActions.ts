@@ -46,7 +46,11 @@ export function settingsActions({ loadBootstrap, onNotify }: SettingsOps): Setti
     }
   };
   return {
-    saveRemote: (remoteUrl) => quietly(() => apiRequest("/api/sync/remote", post({ remoteUrl })), () => "Remote saved"),
+    saveRemote: (remoteUrl) =>
+      quietly(
+        () => apiRequest("/api/sync/remote", post({ remoteUrl })),
+        () => "Remote saved",
+      ),
     syncNow: () => quietly(() => apiRequest("/api/sync/run", post()), syncNotice),
     resolveConflict: (path, resolution) => quietly(() => apiRequest("/api/sync/resolve-conflict", post({ path, resolution }))),
     connectRepo: async (repoDir) => {
@@ -57,8 +61,20 @@ export function settingsActions({ loadBootstrap, onNotify }: SettingsOps): Setti
         onNotify(errorText(error) || "Connect failed");
       }
     },
-    saveSettings: (llm) => quietly(() => apiRequest("/api/config", { method: "PUT", body: JSON.stringify({ llm }) }), () => "LLM settings saved"),
-    runQueue: () => quietly(() => apiRequest("/api/queue/run", post()), (answer) => `Processed ${numberOf(fieldOf(answer, "processed"))} tasks`),
-    tidy: () => quietly(() => apiRequest("/api/tidy", post()), (answer) => `Tidied ${listOf(fieldOf(answer, "moved")).length} loose .md files`),
+    saveSettings: (llm) =>
+      quietly(
+        () => apiRequest("/api/config", { method: "PUT", body: JSON.stringify({ llm }) }),
+        () => "LLM settings saved",
+      ),
+    runQueue: () =>
+      quietly(
+        () => apiRequest("/api/queue/run", post()),
+        (answer) => `Processed ${numberOf(fieldOf(answer, "processed"))} tasks`,
+      ),
+    tidy: () =>
+      quietly(
+        () => apiRequest("/api/tidy", post()),
+        (answer) => `Tidied ${listOf(fieldOf(answer, "moved")).length} loose .md files`,
+      ),
   };
 }

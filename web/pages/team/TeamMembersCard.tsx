@@ -44,11 +44,7 @@ export function TeamMembersCard({ locale, info, invite, onInviteChange, onInvite
             value={invite.email}
             onChange={(event) => onInviteChange({ ...invite, email: event.target.value })}
           />
-          <select
-            aria-label="Role"
-            value={invite.role}
-            onChange={(event) => onInviteChange({ ...invite, role: event.target.value })}
-          >
+          <select aria-label="Role" value={invite.role} onChange={(event) => onInviteChange({ ...invite, role: event.target.value })}>
             {ROLE_OPTIONS.map(([value, label]) => (
               <option key={value} value={value}>
                 {label}

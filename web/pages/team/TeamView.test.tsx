@@ -135,7 +135,8 @@ describe("TeamView loading", () => {
   it("needs both answers before showing either, and tells the hub's message", async () => {
     hubServer({
       saved: connected,
-      proxy: (b) => (b.endpoint === "/team/feed" ? { status: 401, body: { error: "unknown token", hint: "Ask for a new token." } } : undefined),
+      proxy: (b) =>
+        b.endpoint === "/team/feed" ? { status: 401, body: { error: "unknown token", hint: "Ask for a new token." } } : undefined,
     });
     const { onNotify } = await renderPage();
     await waitFor(() => expect(onNotify).toHaveBeenCalledWith("Ask for a new token."));
@@ -205,8 +206,16 @@ describe("TeamView actions", () => {
     await user.clear(input);
     await user.type(input, "  decided on WAL  {Enter}");
     await waitFor(() => expect(proxyBodies(seen)).toHaveLength(5));
-    expect(proxyBodies(seen)[2]).toEqual({ endpoint: "/team/journal", method: "POST", payload: { text: "decided on WAL", project: "shared" } });
-    expect(proxyBodies(seen).slice(3).map((b) => (b as { endpoint: string }).endpoint)).toEqual(["/team/info", "/team/feed"]);
+    expect(proxyBodies(seen)[2]).toEqual({
+      endpoint: "/team/journal",
+      method: "POST",
+      payload: { text: "decided on WAL", project: "shared" },
+    });
+    expect(
+      proxyBodies(seen)
+        .slice(3)
+        .map((b) => (b as { endpoint: string }).endpoint),
+    ).toEqual(["/team/info", "/team/feed"]);
     expect(input).toHaveValue("");
     expect(onNotify).not.toHaveBeenCalled();
   });
@@ -214,7 +223,8 @@ describe("TeamView actions", () => {
   it("keeps the post text and tells why when the post fails", async () => {
     hubServer({
       saved: connected,
-      proxy: (b) => (b.endpoint === "/team/journal" ? { status: 403, body: { error: "role refused", hint: "Viewers cannot post." } } : undefined),
+      proxy: (b) =>
+        b.endpoint === "/team/journal" ? { status: 403, body: { error: "role refused", hint: "Viewers cannot post." } } : undefined,
     });
     const { user, onNotify } = await renderPage();
     await screen.findByTestId("team-summary");
@@ -259,7 +269,8 @@ describe("TeamView actions", () => {
   it("keeps the form and the last hub info when an invitation fails", async () => {
     hubServer({
       saved: connected,
-      proxy: (b) => (b.endpoint === "/team/members" ? { status: 409, body: { error: "no free seat", hint: "All 5 write seats are taken." } } : undefined),
+      proxy: (b) =>
+        b.endpoint === "/team/members" ? { status: 409, body: { error: "no free seat", hint: "All 5 write seats are taken." } } : undefined,
     });
     const { user, onNotify } = await renderPage();
     await screen.findByTestId("team-summary");
@@ -274,7 +285,11 @@ describe("TeamView actions", () => {
 
   it("keeps the last hub info on screen when a reload fails", async () => {
     let failFeed = false;
-    hubServer({ saved: connected, proxy: (b) => (failFeed && b.endpoint === "/team/feed" ? { status: 502, body: { error: "hub unreachable", hint: "The hub is down." } } : undefined) });
+    hubServer({
+      saved: connected,
+      proxy: (b) =>
+        failFeed && b.endpoint === "/team/feed" ? { status: 502, body: { error: "hub unreachable", hint: "The hub is down." } } : undefined,
+    });
     const { user, onNotify } = await renderPage();
     await screen.findByTestId("team-summary");
     failFeed = true;

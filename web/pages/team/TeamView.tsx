@@ -39,33 +39,30 @@ export function TeamView({ locale, onNotify }: TeamViewProps) {
   }, [onNotify]);
 
   /** Loads the saved configuration and, when both are known, the hub's info and feed together. */
-  const load = useCallback(
-    async (givenAddress?: string, givenToken?: string): Promise<boolean> => {
-      try {
-        const saved = await loadTeamConfig();
-        const useAddress = givenAddress ?? saved.serverUrl;
-        const useToken = givenToken ?? saved.token;
-        if (givenAddress !== undefined || saved.serverUrl !== "") setAddress(useAddress);
-        if (givenToken !== undefined || saved.token !== "") setToken(useToken);
-        if (useAddress === "" || useToken === "") {
-          setInfo(null);
-          setFeed(null);
-          return true;
-        }
-        const [rawInfo, rawFeed] = await Promise.all([
-          callHub({ endpoint: "/team/info", serverUrl: useAddress, token: useToken }),
-          callHub({ endpoint: "/team/feed", serverUrl: useAddress, token: useToken }),
-        ]);
-        setInfo(readHubInfo(rawInfo));
-        setFeed(readHubFeed(rawFeed));
+  const load = useCallback(async (givenAddress?: string, givenToken?: string): Promise<boolean> => {
+    try {
+      const saved = await loadTeamConfig();
+      const useAddress = givenAddress ?? saved.serverUrl;
+      const useToken = givenToken ?? saved.token;
+      if (givenAddress !== undefined || saved.serverUrl !== "") setAddress(useAddress);
+      if (givenToken !== undefined || saved.token !== "") setToken(useToken);
+      if (useAddress === "" || useToken === "") {
+        setInfo(null);
+        setFeed(null);
         return true;
-      } catch (error) {
-        notifyRef.current(errorText(error) || "Team hub connection error");
-        return false;
       }
-    },
-    [],
-  );
+      const [rawInfo, rawFeed] = await Promise.all([
+        callHub({ endpoint: "/team/info", serverUrl: useAddress, token: useToken }),
+        callHub({ endpoint: "/team/feed", serverUrl: useAddress, token: useToken }),
+      ]);
+      setInfo(readHubInfo(rawInfo));
+      setFeed(readHubFeed(rawFeed));
+      return true;
+    } catch (error) {
+      notifyRef.current(errorText(error) || "Team hub connection error");
+      return false;
+    }
+  }, []);
 
   useEffect(() => {
     void load();
@@ -157,13 +154,7 @@ export function TeamView({ locale, onNotify }: TeamViewProps) {
             onPostChange={setPost}
             onPost={() => void submitPost()}
           />
-          <TeamMembersCard
-            locale={locale}
-            info={info}
-            invite={invite}
-            onInviteChange={setInvite}
-            onInvite={() => void submitInvite()}
-          />
+          <TeamMembersCard locale={locale} info={info} invite={invite} onInviteChange={setInvite} onInvite={() => void submitInvite()} />
         </div>
       )}
     </div>

@@ -18,11 +18,7 @@ export function JournalCard({ locale, date, journals, onOpenNote, openDocument, 
       <div className="sv-card-head">
         <h3>{`${t.todayJournal} · ${day}`}</h3>
         {journals.length > 0 && (
-          <button
-            type="button"
-            className="sv-link-btn"
-            onClick={() => openDocument(`journal/${day.slice(0, 4)}/${day}.md`)}
-          >
+          <button type="button" className="sv-link-btn" onClick={() => openDocument(`journal/${day.slice(0, 4)}/${day}.md`)}>
             {`${t.modeMindmap} →`}
           </button>
         )}

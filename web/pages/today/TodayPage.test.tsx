@@ -23,7 +23,8 @@ const agentNote = (id: string, extra: Partial<NoteSummary> = {}): NoteSummary =>
 function vaultServer() {
   const state = { notes: [agentNote("n1"), agentNote("n2")], proposals: [{ id: "p1", summary: "Edit x", author: "codex" }] };
   const seen = stubServer(({ method, path }) => {
-    if (method === "GET" && path === "/api/today") return { body: { date: "2025-03-07", todayAgentNotes: state.notes, proposals: state.proposals } };
+    if (method === "GET" && path === "/api/today")
+      return { body: { date: "2025-03-07", todayAgentNotes: state.notes, proposals: state.proposals } };
     if (method === "GET" && path === "/api/bootstrap") return { body: { projects: ["alpha"], proposals: state.proposals } };
     const note = /^\/api\/notes\/([^/]+)$/.exec(path);
     if (note && (method === "PATCH" || method === "DELETE")) {
@@ -100,18 +101,15 @@ describe("Today badge after review actions", () => {
     expect(screen.queryByText("Title n1")).not.toBeInTheDocument();
   });
 
-  it.each(["approve", "reject"] as const)(
-    "deciding a proposal (%s) reloads Today, then, once it landed, the bootstrap",
-    async (action) => {
-      const { events, seen, user } = await startShell();
-      await user.click(screen.getByRole("button", { name: action === "approve" ? "Approve" : "Reject" }));
-      await vi.waitFor(() => expect(events).toContain("bootstrap:done"));
-      expect(seen[0]).toEqual({ method: "POST", path: "/api/proposals/p1", body: { action } });
-      expect(events).toEqual(["today:start", "today:done", "bootstrap:start", "bootstrap:done"]);
-      expect(screen.getByTestId("badge")).toHaveTextContent("2");
-      expect(screen.queryByText("Pending Confirmations")).not.toBeInTheDocument();
-    },
-  );
+  it.each(["approve", "reject"] as const)("deciding a proposal (%s) reloads Today, then, once it landed, the bootstrap", async (action) => {
+    const { events, seen, user } = await startShell();
+    await user.click(screen.getByRole("button", { name: action === "approve" ? "Approve" : "Reject" }));
+    await vi.waitFor(() => expect(events).toContain("bootstrap:done"));
+    expect(seen[0]).toEqual({ method: "POST", path: "/api/proposals/p1", body: { action } });
+    expect(events).toEqual(["today:start", "today:done", "bootstrap:start", "bootstrap:done"]);
+    expect(screen.getByTestId("badge")).toHaveTextContent("2");
+    expect(screen.queryByText("Pending Confirmations")).not.toBeInTheDocument();
+  });
 });
 
 function recordingProps(log: string[], today: TodayData | null = null): TodayPageProps {
@@ -133,7 +131,17 @@ function recordingProps(log: string[], today: TodayData | null = null): TodayPag
 
 const fullDay: TodayData = {
   date: "2025-03-07",
-  journals: [{ time: "09:15", symbol: "🐞", project: "alpha", text: "odd line & text", author: "human", date: "2025-03-07", raw: "- 09:15 🐞 [alpha] odd line & text" }],
+  journals: [
+    {
+      time: "09:15",
+      symbol: "🐞",
+      project: "alpha",
+      text: "odd line & text",
+      author: "human",
+      date: "2025-03-07",
+      raw: "- 09:15 🐞 [alpha] odd line & text",
+    },
+  ],
   todayAgentNotes: [agentNote("n1")],
   archiveCandidates: [{ project: "old-proj", inactiveDays: 75 }],
   docFreshness: [{ docPath: "projects/alpha/_index.md", reason: "code moved", dirtyCodeTouch: true, possiblyStale: false }],
@@ -261,7 +269,16 @@ describe("Today cards", () => {
       date: "2025-03-07",
       journals: [
         { time: "08:00", symbol: "·", project: "inbox", text: "mine", author: "human", date: "2025-03-07", raw: "r1" },
-        { time: "09:00", symbol: "·", project: "alpha", text: "theirs", link: "20250307-a1b2c3", author: "codex", date: "2025-03-07", raw: "r2" },
+        {
+          time: "09:00",
+          symbol: "·",
+          project: "alpha",
+          text: "theirs",
+          link: "20250307-a1b2c3",
+          author: "codex",
+          date: "2025-03-07",
+          raw: "r2",
+        },
       ],
     };
     render(<TodayPage {...recordingProps(log, today)} />);
@@ -275,8 +292,14 @@ describe("Today cards", () => {
   });
 
   it.each([
-    { locale: "en" as const, lines: ["Today's Journal · ", "No entries yet today. Press ⌥Space or type above.", "No unreviewed agent notes today.", "All clear!"] },
-    { locale: "zh" as const, lines: ["今日日志 · ", "No entries yet today. Press ⌥Space or type above.", "今日暂无待审阅的 Agent 笔记。", "All clear!"] },
+    {
+      locale: "en" as const,
+      lines: ["Today's Journal · ", "No entries yet today. Press ⌥Space or type above.", "No unreviewed agent notes today.", "All clear!"],
+    },
+    {
+      locale: "zh" as const,
+      lines: ["今日日志 · ", "No entries yet today. Press ⌥Space or type above.", "今日暂无待审阅的 Agent 笔记。", "All clear!"],
+    },
   ])("without a record the $locale page shows its empty states and no mind-map link", ({ locale, lines }) => {
     render(<TodayPage {...recordingProps([], null)} locale={locale} />);
     for (const line of lines) expect(screen.getByText(line, { normalizer: (s) => s })).toBeInTheDocument();
@@ -292,4 +315,3 @@ describe("Today cards", () => {
     expect(screen.queryByText("All clear!")).not.toBeInTheDocument();
   });
 });
-

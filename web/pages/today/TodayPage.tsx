@@ -22,10 +22,7 @@ export interface TodayPageProps {
 /** The Today dashboard: drawn entirely from the shell's Today record; every action reloads it. */
 export function TodayPage(props: TodayPageProps) {
   const { locale, todayData, onOpenNote, openDocument, onNotify, loadToday, loadBootstrap } = props;
-  const actions = useMemo(
-    () => todayActions({ loadToday, loadBootstrap, onNotify }),
-    [loadToday, loadBootstrap, onNotify],
-  );
+  const actions = useMemo(() => todayActions({ loadToday, loadBootstrap, onNotify }), [loadToday, loadBootstrap, onNotify]);
   // A missing list, or anything that is not a list, reads as an empty one.
   const data = todayData ?? {};
   return (

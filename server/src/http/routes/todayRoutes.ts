@@ -5,7 +5,5 @@ import { confirmFresh } from "../../today/freshness";
 
 export function todayRoutes(app: FastifyInstance, ctx: ServerContext): void {
   app.get("/api/today", async () => buildToday(ctx));
-  app.post<{ Body: { path?: unknown } | undefined }>("/api/docs/confirm-fresh", async (req) =>
-    confirmFresh(ctx, req.body?.path),
-  );
+  app.post<{ Body: { path?: unknown } | undefined }>("/api/docs/confirm-fresh", async (req) => confirmFresh(ctx, req.body?.path));
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include "app/startup.h"
 #include "app/stack_thread.h"
+#include "app/startup.h"
 
 namespace sorvanta {
 namespace {
