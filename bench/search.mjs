@@ -156,7 +156,7 @@ function collectNotes(vault, parseNote) {
     ["library", join(vault, "library", "notes")],
   ];
   for (const [project, dir] of folders) {
-    let files = [];
+    let files;
     try {
       files = readdirSync(dir);
     } catch {

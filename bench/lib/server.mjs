@@ -65,7 +65,11 @@ export function subscribeEvents(url) {
           const at = process.hrtime.bigint();
           const data = /^data: (.*)$/m.exec(block)?.[1];
           const files = data ? (JSON.parse(data).files ?? []) : [];
-          for (const w of [...waiters]) if (w.match(files)) (waiters.splice(waiters.indexOf(w), 1), w.done(at));
+          for (const w of [...waiters]) {
+            if (!w.match(files)) continue;
+            waiters.splice(waiters.indexOf(w), 1);
+            w.done(at);
+          }
         }
       });
       resolve({ next: (match = () => true) => new Promise((done) => waiters.push({ match, done })), close: () => res.destroy() });

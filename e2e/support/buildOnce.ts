@@ -16,7 +16,7 @@ function build(workspace: string, lock: string) {
     });
   } catch (error) {
     const output = (error as { stderr?: Buffer }).stderr?.toString() ?? String(error);
-    throw new Error(`building ${workspace} for the browser tests failed:\n${output}`);
+    throw new Error(`building ${workspace} for the browser tests failed:\n${output}`, { cause: error });
   }
 }
 

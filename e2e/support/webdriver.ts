@@ -140,7 +140,7 @@ async function call(url: string, method: string, body?: unknown): Promise<unknow
     signal: AbortSignal.timeout(120_000),
   });
   const text = await answer.text();
-  let parsed: { value?: unknown } = {};
+  let parsed: { value?: unknown };
   try {
     parsed = JSON.parse(text) as { value?: unknown };
   } catch {

@@ -6,7 +6,7 @@
 //   createContext(vault, options)   builds it over an existing vault folder (see initVault)
 //   NoteEnricher         extra fields for GET /api/notes/{id} (e.g. related notes, link previews)
 import { promises as fs } from "node:fs";
-import { dirname, join } from "node:path";
+import { dirname } from "node:path";
 import { ApiError } from "./errors";
 import { ChangeBus } from "./events/changeBus";
 import { GitQueue, HUMAN } from "./git/gitQueue";

@@ -42,5 +42,5 @@ export function sorvantaCommand(scriptPath = process.argv[1] ?? "", nodePath = p
 
 /** One word for a POSIX shell: as it is when it is plain, else in single quotes. */
 export function shellWord(word: string): string {
-  return /^[A-Za-z0-9_\/.,:=@%+-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
+  return /^[A-Za-z0-9_/.,:=@%+-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
 }

@@ -108,7 +108,9 @@ function packColumn(values: unknown[]): PackedColumn {
     const numbers = new Float64Array(values.length);
     const present = new Uint8Array(values.length);
     values.forEach((v, i) => {
-      if (v !== undefined) ((numbers[i] = v as number), (present[i] = 1));
+      if (v === undefined) return;
+      numbers[i] = v as number;
+      present[i] = 1;
     });
     return { kind: "numbers", values: numbers, present };
   }

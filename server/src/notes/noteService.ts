@@ -9,7 +9,7 @@ import type { JournalEntry } from "../journal/journalLine";
 import { addJournalLine, projectFolderExists } from "../journal/journalService";
 import { isoWithOffset } from "../vault/clock";
 import { agentName, optionalText, requireText } from "../vault/textRules";
-import { parseNote, patchFrontMatter, renderNote } from "./noteDocument";
+import { patchFrontMatter, renderNote } from "./noteDocument";
 import { newNoteId } from "./noteId";
 import { isNoteId, isNoteType, NOTE_STATUSES, NOTE_TYPES, NOTE_TYPE_SYMBOLS } from "./noteTypes";
 
@@ -50,7 +50,7 @@ function validate(ctx: ServerContext, input: NoteInput) {
   else if (input.tags !== undefined && input.tags !== null)
     throw badRequest("invalid tags", "Send tags as a list or a comma-separated text.");
   tags = tags.map((t) => t.trim()).filter(Boolean);
-  if (tags.some((t) => !/^[\p{L}\p{N}._\/-]{1,40}$/u.test(t)))
+  if (tags.some((t) => !/^[\p{L}\p{N}._/-]{1,40}$/u.test(t)))
     throw badRequest("invalid tag", "Tags are single words of letters, digits, '.', '_', '/' or '-'.");
   const commit = optionalText(input.commit, "commit", 64);
   if (commit && !/^[0-9a-fA-F]{4,40}$/.test(commit))

@@ -8,7 +8,7 @@ const NON_TEXT_RE =
   /^(?:[-+]?(?:\.[0-9]+|[0-9]+(?:\.[0-9]*)?)(?:[eE][-+]?[0-9]+)?|0o[0-7]+|0x[0-9a-fA-F]+|[-+]?\.(?:inf|Inf|INF)|\.(?:nan|NaN|NAN)|null|Null|NULL|~)$/;
 const BOOL: Record<string, boolean> = { true: true, True: true, TRUE: true, false: false, False: false, FALSE: false };
 /** Characters that start something other than a plain scalar, or that a plain scalar cannot hold. */
-const SPECIAL_START = /^[-?:,\[\]{}#&*!|>'"%@`]/;
+const SPECIAL_START = /^[-?:,[\]{}#&*!|>'"%@`]/;
 /** First characters with which a plain value can be something other than text. */
 const MAYBE_NON_TEXT = new Set([..."0123456789+-.nN~"]);
 const CONTROL_RE = /[\t\x00-\x08\x0b-\x1f]/;

@@ -144,17 +144,16 @@ export class SyncService {
     // "ahead<TAB>behind"; fails when the remote has no such branch yet.
     const counts = (await this.git.git(["rev-list", "--left-right", "--count", `HEAD...${remoteRef}`], true)).trim();
     const remoteHasBranch = /^\d+\s+\d+$/.test(counts);
-    let [ahead, behind] = remoteHasBranch ? counts.split(/\s+/).map(Number) : [1, 0];
+    const [aheadAtStart, pulled] = remoteHasBranch ? counts.split(/\s+/).map(Number) : [1, 0];
+    let ahead = aheadAtStart;
 
-    const pulled = behind;
-    if (behind > 0) {
-      const outcome = await this.merge(remoteRef, branch, behind);
+    if (pulled > 0) {
+      const outcome = await this.merge(remoteRef, branch, pulled);
       if (outcome) {
         await this.git.refreshSyncNow();
         return outcome;
       }
       ahead = await this.count(`${remoteRef}..HEAD`);
-      behind = 0;
     }
     let pushed = 0;
     if (ahead > 0) {
