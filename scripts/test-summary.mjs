@@ -7,6 +7,18 @@ let passed = 0;
 let failed = 0;
 const missing = [];
 
+// Each static check (types, lint, format, imports) counts as one result.
+const checksLog = join(dir, "checks.log");
+if (existsSync(checksLog)) {
+  for (const line of readFileSync(checksLog, "utf8").split("\n")) {
+    if (line.startsWith("ok ")) passed++;
+    else if (line.startsWith("failed ")) {
+      failed++;
+      console.error(`check failed: ${line.slice("failed ".length)}`);
+    }
+  }
+} else missing.push("checks");
+
 const ctestLog = join(dir, "native.log");
 if (existsSync(ctestLog)) {
   const m = readFileSync(ctestLog, "utf8").match(/tests passed, (\d+) tests? failed out of (\d+)/);
