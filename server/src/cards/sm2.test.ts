@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { applyGrade, NEW_SCHEDULE, type Grade, type Schedule } from "./sm2";
+import { applyGrade, MAX_INTERVAL_DAYS, NEW_SCHEDULE, type Grade, type Schedule } from "./sm2";
 
 function run(grades: Grade[], day = "2026-03-01"): Schedule {
   return grades.reduce((s, g) => applyGrade(s, g, day), NEW_SCHEDULE);
@@ -31,6 +31,12 @@ describe("SM-2 schedule from a sequence of grades", () => {
     ],
   ])("%s", (_name, grades, expected) => {
     expect(run(grades)).toMatchObject(expected);
+  });
+
+  it("keeps the interval within about 100 years however often a card is answered easy", () => {
+    const after = run(Array<Grade>(200).fill("easy"));
+    expect(after.intervalDays).toBe(MAX_INTERVAL_DAYS);
+    expect(after.dueDay).toMatch(/^\d{4}-\d{2}-\d{2}$/);
   });
 
   it("puts the next review the interval's days after the review day, across a month end", () => {

@@ -12,6 +12,11 @@ export const START_EASE = 2.5;
 export const MIN_EASE = 1.3;
 /** A card counts as mastered from this interval on. */
 export const MASTERED_DAYS = 21;
+/**
+ * The longest interval, about 100 years. Without a ceiling the interval of a card answered "easy"
+ * again and again grows past the last date a Date can hold, and its due day cannot be written.
+ */
+export const MAX_INTERVAL_DAYS = 36_500;
 
 export interface Schedule {
   /** Successful reviews in a row since the last lapse. */
@@ -44,7 +49,8 @@ export function applyGrade(before: Schedule, grade: Grade, day: string): Schedul
     intervalDays = 1;
   } else {
     repetitions = before.repetitions + 1;
-    intervalDays = repetitions === 1 ? 1 : repetitions === 2 ? 6 : Math.max(1, Math.round(before.intervalDays * easeFactor));
+    const grown = repetitions === 1 ? 1 : repetitions === 2 ? 6 : Math.round(before.intervalDays * easeFactor);
+    intervalDays = Math.min(MAX_INTERVAL_DAYS, Math.max(1, grown));
   }
   return { repetitions, intervalDays, easeFactor, dueDay: addDays(day, intervalDays), lastReviewDay: day };
 }
