@@ -39,20 +39,9 @@ const hub_error too_large{413, "too large", "The request body is larger than the
 }  // namespace
 
 hub_server::hub_server(std::string data_dir, hub_store& store, shared_repo& repo)
-    : m_data_dir(std::move(data_dir)), m_store(store), m_repo(repo) {}
+    : m_data_dir(std::move(data_dir)), m_store(store), m_repo(repo), m_journal(store, repo) {}
 
-void hub_server::recover() {
-  const auto pending = m_store.pending_posts();
-  if (pending.empty()) return;
-  // A post whose commit landed just before a crash carries its id in the commit message.
-  const auto recorded = m_repo.recorded_post_ids(1000);
-  std::vector<std::int64_t> done;
-  for (const auto& p : pending) {
-    if (recorded.count(p.id)) done.push_back(p.id);
-  }
-  if (!done.empty()) m_store.mark_in_repo(done);
-  commit_pending();
-}
+void hub_server::recover() { m_journal.recover(); }
 
 std::optional<member_record> hub_server::authenticate(const httplib::Request& req, httplib::Response& res,
                                                       bool for_git) {
@@ -130,63 +119,6 @@ void hub_server::feed(const httplib::Request& req, httplib::Response& res) {
       "application/json; charset=utf-8");
 }
 
-void hub_server::commit_pending() {
-  const auto pending = m_store.pending_posts();
-  if (pending.empty()) return;
-  std::string error;
-  if (!m_repo.commit_posts(pending, error)) {
-    // The posts stay stored and pending; the next post or restart commits them.
-    std::cerr << "sorvanta-hub: could not commit " << pending.size()
-              << " journal post(s) to the shared repository: " << error << "\n";
-    return;
-  }
-  std::vector<std::int64_t> ids;
-  for (const auto& p : pending) ids.push_back(p.id);
-  m_store.mark_in_repo(ids);
-}
-
-std::int64_t hub_server::submit_post(const new_post& post) {
-  queued_post mine{post, 0, false, nullptr};
-  std::unique_lock lock(m_queue_mutex);
-  m_queue.push_back(&mine);
-  while (!mine.done) {
-    if (m_writing) {
-      m_queue_done.wait(lock);
-      continue;
-    }
-    // This thread writes everything queued so far, its own post included.
-    m_writing = true;
-    std::vector<queued_post*> batch;
-    batch.swap(m_queue);
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      std::vector<new_post> posts;
-      for (auto* q : batch) posts.push_back(q->post);
-      const auto ids = m_store.add_posts(posts);
-      for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->id = ids[i];
-    } catch (...) {
-      error = std::current_exception();
-    }
-    if (!error) {
-      try {
-        commit_pending();
-      } catch (const std::exception& e) {
-        std::cerr << "sorvanta-hub: committing journal posts failed: " << e.what() << "\n";
-      }
-    }
-    lock.lock();
-    for (auto* q : batch) {
-      q->done = true;
-      q->error = error;
-    }
-    m_writing = false;
-    m_queue_done.notify_all();
-  }
-  if (mine.error) std::rethrow_exception(mine.error);
-  return mine.id;
-}
-
 void hub_server::post_journal(const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
   const auto me = authenticate(req, res, false);
@@ -202,7 +134,7 @@ void hub_server::post_journal(const httplib::Request& req, httplib::Response& re
   const auto& post = std::get<journal_post>(parsed);
   const auto now = now_local();
   // Stored and synced before the answer: from then on the post survives a crash.
-  submit_post({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
+  m_journal.submit({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
   reply_json(res, 201,
              {{"ok", true},
               {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text}, {"author", me->name}}}});

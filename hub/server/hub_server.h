@@ -2,14 +2,13 @@
 // The hub's HTTP API under /team/ and the shared repository under /git, on one httplib server.
 #include <httplib.h>
 
-#include <condition_variable>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/failure_throttle.h"
+#include "repo/journal_writer.h"
 #include "repo/shared_repo.h"
 #include "store/hub_store.h"
 
@@ -33,28 +32,13 @@ class hub_server {
   void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
   void invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
   void git(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader);
-  // Stores a post and commits it to the repository. Posts that arrive while another batch is
-  // being written wait and then go together: one database sync and one run of git for all.
-  // Answers the stored post's id; throws when it could not be stored.
-  std::int64_t submit_post(const new_post& post);
-  // Commits every stored post that is not in the repository yet.
-  void commit_pending();
   std::string notes_json();
 
   const std::string m_data_dir;
   hub_store& m_store;
   shared_repo& m_repo;
   failure_throttle m_throttle;
-  struct queued_post {
-    new_post post;
-    std::int64_t id = 0;
-    bool done = false;
-    std::exception_ptr error;
-  };
-  std::mutex m_queue_mutex;
-  std::condition_variable m_queue_done;
-  std::vector<queued_post*> m_queue;
-  bool m_writing = false;
+  journal_writer m_journal;
   std::mutex m_notes_json_mutex;
   std::shared_ptr<const std::vector<shared_note>> m_notes_json_source;
   std::string m_notes_json;
