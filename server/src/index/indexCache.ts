@@ -10,7 +10,7 @@ import { homedir } from "node:os";
 import { join } from "node:path";
 import { writeFileAtomic } from "../vault/atomic";
 import { packRows, unpackRows, type PackedRows } from "./packedColumns";
-import type { IndexedNote } from "./vaultIndex";
+import type { IndexedNote } from "./indexEntries";
 
 /** Raise when the parsed form of a note changes, so older caches are ignored. */
 const FORMAT = 6;

@@ -1,121 +1,47 @@
 // The in-memory picture of the vault: notes, journal lines, projects and pending proposals.
 // Loaded once at start by walking only the folders the layout defines, then kept current file by
 // file (by the server's own writes and by the watcher), so no request reads the whole vault.
-import { closeSync, existsSync, fstatSync, openSync, promises as fs, readdirSync, readFileSync, readSync, statSync } from "node:fs";
+import { existsSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { parseNote, type ParsedNote } from "../notes/noteDocument";
 import { parseJournal, type JournalEntry } from "../journal/journalLine";
 import { parseProposal, type Proposal } from "../proposals/proposal";
-import { sha256 } from "../vault/atomic";
-import { classifyVaultPath, type VaultPathKind } from "./vaultPaths";
-import { CACHE_MIN_NOTES, readIndexCache, writeIndexCache, type IndexCache } from "./indexCache";
+import { readNow, readText, type FileRead } from "./fileReads";
+import { CACHE_MIN_NOTES, readIndexCache, type IndexCache } from "./indexCache";
+import type { IndexChange, IndexedNote, IndexListener, ProjectInfo } from "./indexEntries";
+import { walkLayout } from "./layoutWalk";
+import { NoteTable, toIndexedNote } from "./noteTable";
+import { SAVE_SOON_MS, StartupCache } from "./startupCache";
 import { statInBackground } from "./statInBackground";
+import { classifyVaultPath, type VaultPathKind } from "./vaultPaths";
 
-export interface IndexedNote extends ParsedNote {
-  relPath: string;
-  /** Project folder it lives in ("library" for the library); wins over the front matter's. */
-  project: string;
-  archived: boolean;
-  hash: string;
-  mtimeMs: number;
-  size: number;
-  /** `updated` (else `created`) as epoch milliseconds; NaN when unreadable. */
-  updatedMs: number;
-}
+export type { IndexChange, IndexedNote, IndexListener, ProjectInfo } from "./indexEntries";
 
-export interface ProjectInfo {
-  name: string;
-  /** Modification time of _index.md (0 when missing). */
-  indexMtimeMs: number;
-  /** The index document's text, kept for the project home's header. */
-  indexContent: string | null;
-}
-
-export type IndexChange =
-  | { kind: "note"; relPath: string; note: IndexedNote | null; previous: IndexedNote | null }
-  | { kind: "journal"; relPath: string; date: string; entries: JournalEntry[] }
-  | { kind: "project"; name: string; info: ProjectInfo | null }
-  | { kind: "proposal"; id: string; proposal: Proposal | null };
-
-export type IndexListener = (change: IndexChange) => void;
-
-/** A note file found by the layout, with what its folder says of it. */
-interface LayoutNote {
-  rel: string;
-  project: string;
-  archived: boolean;
-}
-
-/** Content and modification time of the same open file, so the two always belong together. */
-async function readText(abs: string): Promise<{ text: string; buf: Buffer; mtimeMs: number } | null> {
-  try {
-    const handle = await fs.open(abs, "r");
-    try {
-      const st = await handle.stat();
-      if (!st.isFile()) return null;
-      const buf = await handle.readFile();
-      return { text: buf.toString("utf8"), buf, mtimeMs: st.mtimeMs };
-    } finally {
-      await handle.close();
-    }
-  } catch {
-    return null;
-  }
-}
-
-/**
- * The bytes and modification time of a file, read without the thread pool: at start, for
- * thousands of small files, that beats handing each to the pool by far. Null when it is gone.
- */
-function readNow(abs: string): { buf: Buffer; mtimeMs: number } | null {
-  try {
-    const fd = openSync(abs, "r");
-    try {
-      const st = fstatSync(fd);
-      return st.isFile() ? { buf: readOpenFile(fd, st.size), mtimeMs: st.mtimeMs } : null;
-    } finally {
-      closeSync(fd);
-    }
-  } catch {
-    return null;
-  }
-}
-
-/**
- * The bytes of an open regular file whose size was just read from the same descriptor: what
- * readFileSync(fd) gives, without the second fstat it makes (ten thousand of them at start).
- */
-function readOpenFile(fd: number, size: number): Buffer {
-  if (size === 0) return readFileSync(fd);
-  const buf = Buffer.allocUnsafe(size);
-  let got = 0;
-  while (got < size) {
-    const n = readSync(fd, buf, got, size - got, got);
-    if (n === 0) break;
-    got += n;
-  }
-  return got < size ? buf.subarray(0, got) : buf;
-}
+type IndexedKind = Exclude<VaultPathKind, { kind: "other" }>;
 
 export class VaultIndex {
-  private notesByPath = new Map<string, IndexedNote>();
-  private pathById = new Map<string, string>();
-  /** Ids of notes merged away, to the path of the note that took them in. */
-  private mergedInto = new Map<string, string>();
+  private notes = new NoteTable();
   private journalByDay = new Map<string, JournalEntry[]>();
   private projectsByName = new Map<string, ProjectInfo>();
   private proposalsById = new Map<string, Proposal>();
+  /** Size and modification time of each file read, other than notes (which carry their own). */
+  private readStats = new Map<string, { mtimeMs: number; size: number }>();
   private listeners = new Set<IndexListener>();
   private inFlight = new Map<string, Promise<void>>();
+  private startupCache: StartupCache;
 
-  constructor(readonly root: string) {}
+  /** Grows with every change; lets readers keep results computed from an unchanged index. */
+  version = 0;
+
+  constructor(readonly root: string) {
+    this.startupCache = new StartupCache(root, () => this.notes.notes());
+  }
 
   /**
    * Reads every note, journal, project index and proposal once. With `cacheFile`, notes whose size
    * and modification time match the previous run's are taken from there instead of being re-read.
    */
   async load(cacheFile?: string): Promise<void> {
-    const { projects, notes, others } = this.listLayout();
+    const { projects, notes, others } = walkLayout(this.root);
     // The notes are checked against the disk on a worker while the cache is read here.
     const stats =
       cacheFile && existsSync(cacheFile)
@@ -124,7 +50,7 @@ export class VaultIndex {
             notes.map((n) => n.rel),
           )
         : null;
-    const startup = cacheFile ? readIndexCache(cacheFile, this.root) : { notes: new Map<string, IndexedNote>(), sections: {} };
+    const startup: IndexCache = cacheFile ? readIndexCache(cacheFile, this.root) : { notes: new Map<string, IndexedNote>(), sections: {} };
     const cache = startup.notes;
     const onDisk = stats && cache.size > 0 ? await stats.result() : null;
     let misses = 0;
@@ -139,12 +65,14 @@ export class VaultIndex {
         hit.project === project &&
         hit.archived === archived
       ) {
-        this.putNote(rel, hit);
+        this.notes.put(rel, hit);
         continue;
       }
       misses++;
       const file = readNow(`${this.root}/${rel}`);
-      if (file) this.storeNote(rel, project, archived, file.buf, file.mtimeMs); // else gone since the listing
+      if (!file) continue; // gone since the listing
+      const note = toIndexedNote(rel, project, archived, file.buf, file.mtimeMs);
+      if (note) this.notes.put(rel, note);
     }
     for (const rel of others) {
       const what = classifyVaultPath(rel);
@@ -152,53 +80,18 @@ export class VaultIndex {
       const file = readNow(join(this.root, rel));
       this.apply(rel, what, file && { ...file, text: file.buf.toString("utf8") }, false);
     }
-    if (cacheFile && this.notesByPath.size >= CACHE_MIN_NOTES) {
-      this.cacheFile = cacheFile;
-      this.startupCache = startup;
-      if (misses > 0 || cache.size !== this.notesByPath.size) this.saveCacheSoon(2_000);
+    if (cacheFile && this.notes.size >= CACHE_MIN_NOTES) {
+      this.startupCache.keepIn(cacheFile, startup);
+      if (misses > 0 || cache.size !== this.notes.size) this.startupCache.saveSoon(SAVE_SOON_MS);
     }
   }
-
-  /**
-   * The files the index reads, by the vault layout (the project folders too). Notes come with
-   * what their folder says of them, as classifyVaultPath would tell.
-   */
-  private listLayout(): { projects: string[]; notes: LayoutNote[]; others: string[] } {
-    const list = (rel: string) => {
-      try {
-        return readdirSync(join(this.root, rel));
-      } catch {
-        return [];
-      }
-    };
-    const projects: string[] = [];
-    const notes: LayoutNote[] = [];
-    const others: string[] = [];
-    const addNotes = (folder: string, project: string, archived: boolean) => {
-      for (const f of list(folder)) if (f.length > 3 && f.endsWith(".md")) notes.push({ rel: `${folder}/${f}`, project, archived });
-    };
-    for (const p of list("projects")) {
-      if (!statSync(join(this.root, "projects", p), { throwIfNoEntry: false })?.isDirectory()) continue;
-      projects.push(p);
-      others.push(`projects/${p}/_index.md`);
-      addNotes(`projects/${p}/notes`, p, false);
-    }
-    addNotes("library/notes", "library", false);
-    for (const p of list("archive")) addNotes(`archive/${p}/notes`, p, true);
-    for (const y of list("journal")) for (const f of list(`journal/${y}`)) others.push(`journal/${y}/${f}`);
-    for (const f of list(".sorvanta/proposals")) others.push(`.sorvanta/proposals/${f}`);
-    return { projects, notes, others };
-  }
-
-  /** Size and modification time of each file read, other than notes (which carry their own). */
-  private readStats = new Map<string, { mtimeMs: number; size: number }>();
 
   /**
    * Files that differ on disk from what the index last read (changed, added or removed), and
    * project folders that came or went: what happened while nothing watched the vault.
    */
   changedOnDisk(): { files: string[]; projects: Array<[string, boolean]> } {
-    const { projects, notes, others } = this.listLayout();
+    const { projects, notes, others } = walkLayout(this.root);
     const files: string[] = [];
     const seen = new Set<string>();
     const check = (rel: string, known: { mtimeMs: number; size: number } | undefined) => {
@@ -208,9 +101,9 @@ export class VaultIndex {
         if (known) files.push(rel);
       } else if (!known || st.mtimeMs !== known.mtimeMs || st.size !== known.size) files.push(rel);
     };
-    for (const { rel } of notes) check(rel, this.notesByPath.get(rel));
+    for (const { rel } of notes) check(rel, this.notes.atPath(rel));
     for (const rel of others) if (classifyVaultPath(rel).kind !== "other") check(rel, this.readStats.get(rel));
-    for (const rel of [...this.notesByPath.keys(), ...this.readStats.keys()]) if (!seen.has(rel)) files.push(rel);
+    for (const rel of [...this.notes.paths(), ...this.readStats.keys()]) if (!seen.has(rel)) files.push(rel);
     const live = new Set(projects);
     const projectChanges: Array<[string, boolean]> = [];
     for (const p of live) if (!this.projectsByName.has(p)) projectChanges.push([p, true]);
@@ -218,19 +111,12 @@ export class VaultIndex {
     return { files, projects: projectChanges };
   }
 
-  private cacheFile: string | null = null;
-  private cacheTimer: NodeJS.Timeout | null = null;
-  private startupCache: IndexCache | null = null;
-  private cacheSections = new Map<string, () => unknown>();
-
   /**
    * The start-up cache as read at load (its notes, changed or not since, and the sections other
    * modules kept), once: the first caller takes it, so its memory goes with its use.
    */
   takeStartupCache(): IndexCache | null {
-    const cache = this.startupCache;
-    this.startupCache = null;
-    return cache;
+    return this.startupCache.take();
   }
 
   /**
@@ -238,60 +124,12 @@ export class VaultIndex {
    * moment; `provide` answers undefined while it has nothing whole to keep.
    */
   addCacheSection(name: string, provide: () => unknown): void {
-    this.cacheSections.set(name, provide);
+    this.startupCache.addSection(name, provide);
   }
 
   /** Asks for the start-up cache to be written soon (a section has something new to keep). */
   requestCacheSave(): void {
-    this.saveCacheSoon(2_000);
-  }
-
-  /** Rewrites the cache after a quiet spell; a cache that is behind only costs start-up time. */
-  private saveCacheSoon(delayMs = 30_000): void {
-    if (!this.cacheFile || this.cacheTimer) return;
-    this.cacheTimer = setTimeout(() => {
-      this.cacheTimer = null;
-      const sections: Record<string, unknown> = {};
-      for (const [name, provide] of this.cacheSections) {
-        try {
-          const value = provide();
-          if (value !== undefined) sections[name] = value;
-        } catch {
-          // A section that cannot be written is rebuilt at the next start instead.
-        }
-      }
-      void writeIndexCache(this.cacheFile!, this.root, this.notesByPath.values(), sections).catch(() => undefined);
-    }, delayMs);
-    this.cacheTimer.unref?.();
-  }
-
-  private storeNote(rel: string, project: string, archived: boolean, buf: Buffer, mtimeMs: number): IndexedNote | null {
-    const parsed = parseNote(buf.toString("utf8"));
-    if (!parsed) return null;
-    // Extended in place: copying ten thousand notes at start costs more than it looks.
-    const note = parsed as IndexedNote;
-    note.relPath = rel;
-    note.project = project;
-    note.archived = archived;
-    note.hash = sha256(buf);
-    note.mtimeMs = mtimeMs;
-    note.size = buf.length;
-    note.updatedMs = Date.parse(parsed.updated || parsed.created);
-    this.putNote(rel, note);
-    return note;
-  }
-
-  private putNote(rel: string, note: IndexedNote): void {
-    this.notesByPath.set(rel, note);
-    // A live note wins an id clash over an archived copy.
-    const holder = this.pathById.get(note.id);
-    if (!holder || !this.notesByPath.has(holder) || this.notesByPath.get(holder)?.archived) this.pathById.set(note.id, rel);
-    for (const id of note.mergedFrom ?? []) this.mergedInto.set(id, rel);
-  }
-
-  private dropNote(rel: string, previous: IndexedNote): void {
-    if (this.pathById.get(previous.id) === rel) this.pathById.delete(previous.id);
-    for (const id of previous.mergedFrom ?? []) if (this.mergedInto.get(id) === rel) this.mergedInto.delete(id);
+    this.startupCache.saveSoon(SAVE_SOON_MS);
   }
 
   /** Re-reads one vault file (or notes its removal) and tells the subscribers. */
@@ -299,7 +137,7 @@ export class VaultIndex {
     // One read at a time per file, so an older read never lands after a newer one.
     const prev = this.inFlight.get(rel) ?? Promise.resolve();
     this.version++;
-    const next = prev.then(() => this.readInto(rel, true));
+    const next = prev.then(() => this.readInto(rel));
     this.inFlight.set(rel, next);
     try {
       await next;
@@ -320,30 +158,24 @@ export class VaultIndex {
     }
   }
 
-  private async readInto(rel: string, notify: boolean): Promise<void> {
+  private async readInto(rel: string): Promise<void> {
     const what = classifyVaultPath(rel);
     if (what.kind === "other") return;
-    this.apply(rel, what, await readText(join(this.root, rel)), notify);
+    this.apply(rel, what, await readText(join(this.root, rel)), true);
   }
 
   /** Takes in what was read of `rel` (null: it is gone), telling the subscribers if `notify`. */
-  private apply(
-    rel: string,
-    what: Exclude<VaultPathKind, { kind: "other" }>,
-    file: { text: string; buf: Buffer; mtimeMs: number } | null,
-    notify: boolean,
-  ): void {
+  private apply(rel: string, what: IndexedKind, file: (FileRead & { text: string }) | null, notify: boolean): void {
     if (what.kind !== "note") {
       if (file) this.readStats.set(rel, { mtimeMs: file.mtimeMs, size: file.buf.length });
       else this.readStats.delete(rel);
     }
     switch (what.kind) {
       case "note": {
-        const previous = this.notesByPath.get(rel) ?? null;
-        if (previous) this.dropNote(rel, previous);
-        this.notesByPath.delete(rel);
-        const note = file ? this.storeNote(rel, what.project, what.archived, file.buf, file.mtimeMs) : null;
-        this.saveCacheSoon();
+        const previous = this.notes.remove(rel);
+        const note = file ? toIndexedNote(rel, what.project, what.archived, file.buf, file.mtimeMs) : null;
+        if (note) this.notes.put(rel, note);
+        this.startupCache.saveSoon();
         if (notify && (note || previous)) this.emit({ kind: "note", relPath: rel, note, previous });
         return;
       }
@@ -371,9 +203,6 @@ export class VaultIndex {
     }
   }
 
-  /** Grows with every change; lets readers keep results computed from an unchanged index. */
-  version = 0;
-
   private emit(change: IndexChange): void {
     this.version++;
     for (const l of this.listeners) {
@@ -392,8 +221,7 @@ export class VaultIndex {
   }
 
   getNote(id: string): IndexedNote | undefined {
-    const rel = this.pathById.get(id);
-    return rel ? this.notesByPath.get(rel) : undefined;
+    return this.notes.withId(id);
   }
 
   /**
@@ -401,19 +229,16 @@ export class VaultIndex {
    * id leads. Changes to a note (review, delete) go by `getNote`, never through a merged id.
    */
   resolveNote(id: string): IndexedNote | undefined {
-    const own = this.getNote(id);
-    if (own) return own;
-    const rel = this.mergedInto.get(id);
-    return rel ? this.notesByPath.get(rel) : undefined;
+    return this.notes.resolve(id);
   }
 
   getNoteByPath(rel: string): IndexedNote | undefined {
-    return this.notesByPath.get(rel);
+    return this.notes.atPath(rel);
   }
 
   /** Every indexed note, archived ones included (check `archived`). */
   listNotes(): IndexedNote[] {
-    return [...this.notesByPath.values()];
+    return [...this.notes.notes()];
   }
 
   journalDay(date: string): JournalEntry[] {
@@ -427,20 +252,7 @@ export class VaultIndex {
 
   /** Live projects: `inbox` first, then by name. */
   projects(): string[] {
-    const names = [...this.projectsByName.keys()].filter((n) => n !== "library");
-    return names.sort((a, b) =>
-      a === "inbox"
-        ? -1
-        : b === "inbox"
-          ? 1
-          : a.toLowerCase() < b.toLowerCase()
-            ? -1
-            : a.toLowerCase() > b.toLowerCase()
-              ? 1
-              : a < b
-                ? -1
-                : 1,
-    );
+    return [...this.projectsByName.keys()].filter((n) => n !== "library").sort(byProjectOrder);
   }
 
   project(name: string): ProjectInfo | undefined {
@@ -454,4 +266,14 @@ export class VaultIndex {
   proposal(id: string): Proposal | undefined {
     return this.proposalsById.get(id);
   }
+}
+
+/** `inbox` first, then by name regardless of case (and by case where only case differs). */
+function byProjectOrder(a: string, b: string): number {
+  if (a === "inbox") return -1;
+  if (b === "inbox") return 1;
+  const la = a.toLowerCase();
+  const lb = b.toLowerCase();
+  if (la !== lb) return la < lb ? -1 : 1;
+  return a < b ? -1 : 1;
 }
