@@ -1,10 +1,10 @@
 #include "hub_server.h"
 
-#include <iostream>
+#include <algorithm>
 
-#include "core/credentials.h"
 #include "core/requests.h"
 #include "core/token.h"
+#include "server/api_guards.h"
 #include "server/git_http.h"
 #include "server/json_reply.h"
 #include "server/local_time.h"
@@ -14,67 +14,19 @@ namespace {
 
 using json = nlohmann::json;
 
-// Reads a request body up to `cap` bytes; nothing when it is larger.
-std::optional<std::string> read_body(const httplib::ContentReader& reader, std::size_t cap) {
-  std::string body;
-  bool over = false;
-  reader([&](const char* data, std::size_t length) {
-    if (body.size() + length > cap) {
-      over = true;
-      return false;
-    }
-    body.append(data, length);
-    return true;
-  });
-  if (over) return std::nullopt;
-  return body;
-}
-
 json member_json(const member_record& m) {
   return {{"id", m.id}, {"name", m.name}, {"email", m.email}, {"role", role_name(m.role)}, {"active", m.active}};
 }
 
-const hub_error too_large{413, "too large", "The request body is larger than the hub accepts (64 KiB)."};
-
 }  // namespace
 
 hub_server::hub_server(std::string data_dir, hub_store& store, shared_repo& repo)
-    : m_data_dir(std::move(data_dir)), m_store(store), m_repo(repo), m_journal(store, repo) {}
+    : m_data_dir(std::move(data_dir)), m_store(store), m_repo(repo), m_gate(store), m_journal(store, repo) {}
 
 void hub_server::recover() { m_journal.recover(); }
 
-std::optional<member_record> hub_server::authenticate(const httplib::Request& req, httplib::Response& res,
-                                                      bool for_git) {
-  const auto now = failure_throttle::clock::now();
-  if (auto wait = m_throttle.wait_needed(req.remote_addr, now)) {
-    res.set_header("Retry-After", std::to_string(wait->count()));
-    reply_error(
-        res, {429, "too many attempts",
-              "Too many wrong tokens from this address; wait " + std::to_string(wait->count()) + " s and try again."});
-    return std::nullopt;
-  }
-  const auto token = token_from_authorization(req.get_header_value("Authorization"));
-  if (!token) {
-    if (for_git) res.set_header("WWW-Authenticate", "Basic realm=\"Sorvanta Hub\", charset=\"UTF-8\"");
-    reply_error(
-        res, {401, "token missing", "Send your member token (Authorization: Bearer svt_…; for git, as the password)."});
-    return std::nullopt;
-  }
-  std::optional<member_record> member;
-  if (looks_like_token(*token)) member = m_store.member_by_token_hash(token_hash(*token));
-  if (!member) {
-    m_throttle.record_failure(req.remote_addr, now);
-    if (for_git) res.set_header("WWW-Authenticate", "Basic realm=\"Sorvanta Hub\", charset=\"UTF-8\"");
-    reply_error(res,
-                {401, "unknown token",
-                 "The hub does not know this member token, or it was revoked. Ask an owner or admin for a new one."});
-    return std::nullopt;
-  }
-  return member;
-}
-
 void hub_server::info(const httplib::Request& req, httplib::Response& res) {
-  const auto me = authenticate(req, res, false);
+  const auto me = m_gate.require_member(req, res, permission::read_team);
   if (!me) return;
   const auto org = m_store.org();
   json members = json::array();
@@ -106,7 +58,7 @@ std::string hub_server::notes_json() {
 }
 
 void hub_server::feed(const httplib::Request& req, httplib::Response& res) {
-  if (!authenticate(req, res, false)) return;
+  if (!m_gate.require_member(req, res, permission::read_team)) return;
   const auto today = now_local().day;
   json journal = json::array();
   for (const auto& e : m_store.journal_of_day(today)) {
@@ -121,40 +73,24 @@ void hub_server::feed(const httplib::Request& req, httplib::Response& res) {
 
 void hub_server::post_journal(const httplib::Request& req, httplib::Response& res,
                               const httplib::ContentReader& reader) {
-  const auto me = authenticate(req, res, false);
-  if (!me) return;
-  if (!can_write(me->role)) {
-    reply_error(res, {403, "role refused", "Viewers read the team journal but cannot post to it."});
-    return;
-  }
-  const auto body = read_body(reader, max_api_body_bytes);
-  if (!body) return reply_error(res, too_large);
-  auto parsed = parse_journal_post(*body);
-  if (auto* e = std::get_if<hub_error>(&parsed)) return reply_error(res, *e);
-  const auto& post = std::get<journal_post>(parsed);
+  const auto call = m_gate.require_member(req, res, permission::post_journal, reader, &parse_journal_post);
+  if (!call) return;
+  const auto& [me, post] = *call;
   const auto now = now_local();
   // Stored and synced before the answer: from then on the post survives a crash.
-  m_journal.submit({me->id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
+  m_journal.submit({me.id, now.day, now.time, post.project, post.text, now.unix_time, now.tz_offset});
   reply_json(res, 201,
              {{"ok", true},
-              {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text}, {"author", me->name}}}});
+              {"entry", {{"time", now.time}, {"project", post.project}, {"text", post.text}, {"author", me.name}}}});
 }
 
 void hub_server::invite(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-  const auto me = authenticate(req, res, false);
-  if (!me) return;
-  if (!can_invite(me->role)) {
-    reply_error(res, {403, "role refused", "Only owners and admins can invite members."});
-    return;
-  }
-  const auto body = read_body(reader, max_api_body_bytes);
-  if (!body) return reply_error(res, too_large);
-  auto parsed = parse_invitation(*body);
-  if (auto* e = std::get_if<hub_error>(&parsed)) return reply_error(res, *e);
-  const auto& inv = std::get<invitation>(parsed);
+  const auto call = m_gate.require_member(req, res, permission::invite_members, reader, &parse_invitation);
+  if (!call) return;
+  const auto& [me, inv] = *call;
   const auto token = generate_token();
   if (!token) return reply_error(res, {500, "hub failure", "The hub could not make a random token."});
-  auto added = m_store.invite(me->role, inv.name, inv.email, inv.role, token_hash(*token));
+  auto added = m_store.invite(me.role, inv.name, inv.email, inv.role, token_hash(*token));
   if (auto* e = std::get_if<hub_error>(&added)) return reply_error(res, *e);
   reply_json(res, 201, {{"ok", true}, {"token", *token}, {"member", member_json(std::get<member_record>(added))}});
 }
@@ -165,12 +101,9 @@ void hub_server::git(const httplib::Request& req, httplib::Response& res, const 
     reply_error(res, {404, "not found", "The hub serves its repository at /git over git's smart HTTP protocol."});
     return;
   }
-  const auto me = authenticate(req, res, true);
+  const auto me =
+      m_gate.require_member(req, res, what->is_push ? permission::push_repository : permission::fetch_repository);
   if (!me) return;
-  if (what->is_push && !can_write(me->role)) {
-    reply_error(res, {403, "role refused", "Viewers can clone and fetch the team repository but not push to it."});
-    return;
-  }
   serve_git(m_repo, m_data_dir, *what, *me, req, res, reader, [this] { m_repo.changed(); });
 }
 
@@ -184,36 +117,7 @@ void hub_server::install(httplib::Server& server) {
   server.Get("/git/.*", [this](const httplib::Request& req, httplib::Response& res) { git(req, res, nullptr); });
   server.Post("/git/.*", [this](const httplib::Request& req, httplib::Response& res,
                                 const httplib::ContentReader& reader) { git(req, res, &reader); });
-  // The library would read any body into memory before routing; only git pushes may be large,
-  // so the API refuses big or unsized bodies before reading them.
-  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.path.compare(0, 5, "/git/") == 0) return httplib::Server::HandlerResponse::Unhandled;
-    const bool chunked = req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
-    const auto length = req.get_header_value<std::uint64_t>("Content-Length");
-    if (!chunked && length <= max_api_body_bytes) return httplib::Server::HandlerResponse::Unhandled;
-    reply_error(res, too_large);
-    res.set_header("Connection", "close");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty() || res.is_chunked_content_provider_) return;
-    switch (res.status) {
-      case 404: return reply_error(res, {404, "not found", "The hub has no such endpoint; its API is under /team/."});
-      case 405: return reply_error(res, {405, "method not allowed", "Use GET to read and POST to write."});
-      case 413: return reply_error(res, too_large);
-      default: return reply_error(res, {res.status, "request failed", "The hub could not read the request."});
-    }
-  });
-  server.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-    std::string what = "unknown error";
-    try {
-      std::rethrow_exception(ep);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {}
-    std::cerr << "sorvanta-hub: " << req.method << " " << req.path << " failed: " << what << "\n";
-    reply_error(res, {500, "hub failure", "The hub failed to answer; see its log."});
-  });
+  install_api_guards(server);
 }
 
 }  // namespace sorvanta::hub

@@ -4,17 +4,16 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "core/failure_throttle.h"
 #include "repo/journal_writer.h"
 #include "repo/shared_repo.h"
+#include "server/member_gate.h"
 #include "store/hub_store.h"
 
 namespace sorvanta::hub {
 
-inline constexpr std::size_t max_api_body_bytes = 64 * 1024;
 inline constexpr std::size_t max_feed_notes = 200;
 
 class hub_server {
@@ -26,7 +25,6 @@ class hub_server {
   void install(httplib::Server& server);
 
  private:
-  std::optional<member_record> authenticate(const httplib::Request& req, httplib::Response& res, bool for_git);
   void info(const httplib::Request& req, httplib::Response& res);
   void feed(const httplib::Request& req, httplib::Response& res);
   void post_journal(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader);
@@ -37,7 +35,7 @@ class hub_server {
   const std::string m_data_dir;
   hub_store& m_store;
   shared_repo& m_repo;
-  failure_throttle m_throttle;
+  member_gate m_gate;
   journal_writer m_journal;
   std::mutex m_notes_json_mutex;
   std::shared_ptr<const std::vector<shared_note>> m_notes_json_source;
