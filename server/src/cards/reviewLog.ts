@@ -1,9 +1,7 @@
 // The review log: one append-only JSON-lines file per device under .sorvanta/cards/. Devices never
 // write each other's files, and git merges appends to one file as a union, so reviews made offline
 // on two machines all survive a sync. The schedule is rebuilt by replaying every file's entries.
-import { promises as fs, constants } from "node:fs";
-import { dirname } from "node:path";
-import { withFileLock } from "../vault/fileLock";
+import { appendLocked } from "../vault/lockedAppend";
 import { applyGrade, isGrade, NEW_SCHEDULE, type Grade, type Schedule } from "./sm2";
 
 export const CARDS_DIR = ".sorvanta/cards";
@@ -78,24 +76,7 @@ export function logDevice(fileName: string): string | null {
   return LOG_NAME.exec(fileName)?.[1] ?? null;
 }
 
-/** Appends one line under the file's lock, in one write on an O_APPEND descriptor, then fsyncs. */
+/** Appends one line to a log file, under its lock (see appendLocked). */
 export async function appendLogLine(absPath: string, line: string): Promise<void> {
-  await withFileLock(absPath, async () => {
-    await fs.mkdir(dirname(absPath), { recursive: true });
-    const handle = await fs.open(absPath, constants.O_RDWR | constants.O_APPEND | constants.O_CREAT, 0o644);
-    try {
-      const { size } = await handle.stat();
-      let text = `${line}\n`;
-      if (size > 0) {
-        // A line cut short by a crash must not swallow the next one.
-        const last = Buffer.alloc(1);
-        await handle.read(last, 0, 1, size - 1);
-        if (last[0] !== 0x0a) text = `\n${text}`;
-      }
-      await handle.write(Buffer.from(text, "utf8"));
-      await handle.sync();
-    } finally {
-      await handle.close();
-    }
-  });
+  await appendLocked(absPath, `${line}\n`);
 }
