@@ -1,12 +1,23 @@
-// Failures a request can end with: a status and a message a person can act on.
+// Failures a person can act on: what went wrong (`error`) and what to do (`hint`). Domain code
+// throws them; each boundary (HTTP, command line, MCP) decides how they reach the person.
 
-export class ApiError extends Error {
+export class DomainError extends Error {
   constructor(
-    readonly status: number,
     readonly error: string,
     readonly hint: string,
   ) {
     super(hint);
+  }
+}
+
+/** A failure that also names the HTTP status the API answers it with. */
+export class ApiError extends DomainError {
+  constructor(
+    readonly status: number,
+    error: string,
+    hint: string,
+  ) {
+    super(error, hint);
   }
 }
 

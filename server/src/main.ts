@@ -1,5 +1,5 @@
 // Entry point of sorvanta.cjs: the app server and the agent commands.
-import { ApiError } from "./errors";
+import { badRequest, DomainError } from "./errors";
 import { HELP } from "./cli/helpText";
 import { parseArgs, type ParsedArgs } from "./cli/parseArgs";
 
@@ -22,7 +22,7 @@ async function main(argv: string[]): Promise<void> {
     return;
   }
   const load = COMMANDS[command];
-  if (!load) throw new ApiError(400, "unknown command", `Unknown command "${command}". Run sorvanta --help for the commands.`);
+  if (!load) throw badRequest("unknown command", `Unknown command "${command}". Run sorvanta --help for the commands.`);
   const args = parseArgs(rest);
   if (args.flags.has("help")) {
     process.stdout.write(HELP);
@@ -34,7 +34,7 @@ async function main(argv: string[]): Promise<void> {
 }
 
 main(process.argv.slice(2)).catch((err: unknown) => {
-  if (err instanceof ApiError) {
+  if (err instanceof DomainError) {
     process.stderr.write(`sorvanta: ${err.hint}\n`);
     process.exit(2);
   }

@@ -1,8 +1,8 @@
 // POST /api/agents/connect {repoDir, scope: "project"} → {project, written, warnings}
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { connectRepo, type ConnectBody } from "./connectRepo";
 
-export function agentRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  app.post<{ Body: ConnectBody }>("/api/agents/connect", async (req) => connectRepo(ctx, req.body ?? {}));
+export function agentRoutes(app: FastifyInstance, vault: VaultAccess): void {
+  app.post<{ Body: ConnectBody }>("/api/agents/connect", async (req) => connectRepo(vault, req.body ?? {}));
 }

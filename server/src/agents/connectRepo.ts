@@ -1,7 +1,7 @@
 // Connecting a code repository: its agents get the vault's MCP server, the session-start brief
 // and the working rules, in their own configuration files, merged into what is there.
 import { promises as fs } from "node:fs";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest } from "../errors";
 import { writeFileAtomic } from "../vault/atomic";
 import { confinePath, PathRefused } from "../vault/paths";
@@ -24,7 +24,7 @@ export interface ConnectBody {
 }
 
 /** One file: its new text written, or the reason it was left alone. */
-async function updateFile(ctx: ServerContext, repo: string, file: ConfigFile): Promise<"written" | "unchanged" | string> {
+async function updateFile(ctx: VaultAccess, repo: string, file: ConfigFile): Promise<"written" | "unchanged" | string> {
   let abs: string;
   try {
     // A link in the repository must not carry the write out of it.
@@ -59,7 +59,7 @@ async function updateFile(ctx: ServerContext, repo: string, file: ConfigFile): P
 // Two connects of the same repository at once would merge into each other's half-written view.
 let queue: Promise<unknown> = Promise.resolve();
 
-export function connectRepo(ctx: ServerContext, body: ConnectBody, program: ProgramCommand = sorvantaCommand()): Promise<ConnectAnswer> {
+export function connectRepo(ctx: VaultAccess, body: ConnectBody, program: ProgramCommand = sorvantaCommand()): Promise<ConnectAnswer> {
   const run = queue.then(async (): Promise<ConnectAnswer> => {
     if (body.scope !== undefined && body.scope !== "project") {
       throw badRequest("unknown scope", 'Only scope "project" is supported: the configuration is written into the repository.');

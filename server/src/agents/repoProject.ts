@@ -2,7 +2,7 @@
 // created when the vault has none of that name yet.
 import { readdirSync } from "node:fs";
 import { basename, join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { createProject, isReservedProjectName } from "../projects/projectService";
 
 /** A project name from a folder name: letters, digits, '-' and '_' only. */
@@ -16,7 +16,7 @@ export function projectNameFor(folder: string): string {
   return name;
 }
 
-export async function ensureRepoProject(ctx: ServerContext, repoDir: string): Promise<string> {
+export async function ensureRepoProject(ctx: VaultAccess, repoDir: string): Promise<string> {
   const wanted = projectNameFor(basename(repoDir));
   let existing: string[] = [];
   try {

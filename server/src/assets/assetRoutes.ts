@@ -2,7 +2,7 @@
 
 import { createReadStream, promises as fs } from "node:fs";
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { referencedPath } from "./assetLocation";
 import { mediaTypeOf } from "./imageType";
@@ -11,7 +11,7 @@ import { PASTE_BODY_LIMIT, pasteImage } from "./pasteImage";
 /** A served SVG may not run script, load anything or navigate: it is shown as a picture only. */
 export const SVG_POLICY = "default-src 'none'; style-src 'unsafe-inline'; img-src data:; sandbox";
 
-export function assetRoutes(app: FastifyInstance, ctx: ServerContext): void {
+export function assetRoutes(app: FastifyInstance, ctx: VaultAccess): void {
   app.post<{ Body: { target_path?: unknown; data_url?: unknown } }>("/api/assets/paste", { bodyLimit: PASTE_BODY_LIMIT }, async (req) =>
     pasteImage(ctx, req.body?.target_path, req.body?.data_url),
   );
@@ -21,8 +21,8 @@ export function assetRoutes(app: FastifyInstance, ctx: ServerContext): void {
     if (typeof doc !== "string" || doc === "" || typeof rel !== "string" || rel === "") {
       throw badRequest("missing doc or rel", "Ask for an image as /api/assets/raw?doc=<document path>&rel=<reference in it>.");
     }
-    const docRel = ctx.resolveVaultPath(doc).rel;
-    const { abs, rel: fileRel } = ctx.resolveVaultPath(referencedPath(docRel, rel));
+    const docRel = ctx.files.resolveVaultPath(doc).rel;
+    const { abs, rel: fileRel } = ctx.files.resolveVaultPath(referencedPath(docRel, rel));
     const stat = await fs.stat(abs).catch(() => null);
     if (!stat?.isFile()) throw notFound("unknown image", `There is no file ${fileRel} in the vault.`);
     const type = mediaTypeOf(fileRel);

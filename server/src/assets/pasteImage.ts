@@ -1,7 +1,7 @@
 // POST /api/assets/paste: stores a pasted image in the document's project, once per content.
 
 import { createHash } from "node:crypto";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { ApiError, badRequest, refused } from "../errors";
 import { documentPolicy, isMarkdownPath } from "../doc/documentPolicy";
 import { assetsFolderFor, referenceFrom } from "./assetLocation";
@@ -22,11 +22,11 @@ export interface PasteAnswer {
   warnings: string[];
 }
 
-export async function pasteImage(ctx: ServerContext, targetPath: unknown, dataUrl: unknown): Promise<PasteAnswer> {
+export async function pasteImage(ctx: VaultAccess, targetPath: unknown, dataUrl: unknown): Promise<PasteAnswer> {
   if (typeof targetPath !== "string" || targetPath === "") {
     throw badRequest("missing target_path", "Send the document the image belongs to as target_path.");
   }
-  const docRel = ctx.resolveVaultPath(targetPath).rel;
+  const docRel = ctx.files.resolveVaultPath(targetPath).rel;
   if (!isMarkdownPath(docRel)) throw badRequest("not a document", `${docRel} is not a markdown document (.md).`);
   const policy = documentPolicy(docRel);
   if (policy.readonly) throw refused("read-only document", policy.readonlyReason ?? "This document cannot be changed.");
@@ -48,9 +48,9 @@ export async function pasteImage(ctx: ServerContext, targetPath: unknown, dataUr
   }
   const digest = createHash("sha256").update(bytes).digest("hex");
   const assetRel = `${assetsFolderFor(docRel)}/${digest.slice(0, 20)}.${type.ext}`;
-  const existing = await ctx.withFileLock(assetRel, async () => {
-    const present = await ctx.readFile(assetRel).catch(() => null);
-    if (!present) await ctx.writeFileAtomic(assetRel, bytes);
+  const existing = await ctx.files.withFileLock(assetRel, async () => {
+    const present = await ctx.files.readFile(assetRel).catch(() => null);
+    if (!present) await ctx.files.writeFileAtomic(assetRel, bytes);
     return present !== null;
   });
   const reference = referenceFrom(docRel, assetRel);

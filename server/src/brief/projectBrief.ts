@@ -1,7 +1,7 @@
 // The brief an agent reads when its session starts: where the project stands, what was decided
 // lately, which notes no longer hold, and what is still open. Kept to a few hundred words so it
 // costs little context; everything else the agent can search for.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { notFound } from "../errors";
 import type { IndexedNote } from "../index/vaultIndex";
 import { projectHeader } from "../projects/projectIndexDoc";
@@ -38,7 +38,7 @@ function item(n: IndexedNote): string {
   return `- [[${n.id}]] ${n.title}${conclusion} (${(n.updated || n.created).slice(0, 10)}${who})`;
 }
 
-function statusOf(ctx: ServerContext, project: string): string {
+function statusOf(ctx: VaultAccess, project: string): string {
   const content = ctx.index.project(project)?.indexContent;
   if (!content) return "";
   // The index's own title repeats the project name; the lines under it are the status.
@@ -49,7 +49,7 @@ function statusOf(ctx: ServerContext, project: string): string {
 }
 
 /** The brief of one project, or of every live project when `project` is absent. */
-export function projectBrief(ctx: ServerContext, project?: string): string {
+export function projectBrief(ctx: VaultAccess, project?: string): string {
   if (project !== undefined && project !== "library" && !ctx.index.project(project)) {
     throw notFound("unknown project", `There is no project "${project}" in the vault at ${ctx.vault}.`);
   }

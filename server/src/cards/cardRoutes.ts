@@ -1,11 +1,10 @@
 // GET /api/cards and POST /api/cards/{noteId}/review.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
-import { listDueCards, recordReview } from "./cardService";
+import type { Services } from "../services/services";
 
-export function cardRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  app.get("/api/cards", async () => listDueCards(ctx));
+export function cardRoutes(app: FastifyInstance, { cards }: Pick<Services, "cards">): void {
+  app.get("/api/cards", async () => cards.due());
   app.post<{ Params: { noteId: string }; Body: { rating?: unknown } }>("/api/cards/:noteId/review", async (req) =>
-    recordReview(ctx, req.params.noteId, req.body?.rating),
+    cards.review(req.params.noteId, req.body?.rating),
   );
 }

@@ -1,7 +1,7 @@
 // The due cards and the reviews, for GET /api/cards and POST /api/cards/{noteId}/review.
 import { promises as fs } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import type { IndexedNote } from "../index/vaultIndex";
 import { isNoteId } from "../notes/noteTypes";
@@ -19,48 +19,6 @@ import {
   type ReviewEntry,
 } from "./reviewLog";
 import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
-
-// Parsed log files by name, kept while the file's size and modification time stay the same.
-const logCache = new Map<string, { size: number; mtimeMs: number; entries: ReviewEntry[] }>();
-
-let replayMemo: { signature: string; replay: ReplayResult } | null = null;
-
-/** The replay of every device's log, done again only when a log file changed. */
-async function currentReplay(ctx: ServerContext): Promise<ReplayResult> {
-  const signature: string[] = [];
-  const entries = await readAllReviews(ctx, signature);
-  const key = signature.join("|");
-  if (replayMemo?.signature !== key) replayMemo = { signature: key, replay: replayReviews(entries) };
-  return replayMemo.replay;
-}
-
-async function readAllReviews(ctx: ServerContext, signature: string[] = []): Promise<ReviewEntry[]> {
-  const dir = join(ctx.vault, CARDS_DIR);
-  let names: string[];
-  try {
-    names = await fs.readdir(dir);
-  } catch {
-    return [];
-  }
-  const all: ReviewEntry[] = [];
-  for (const name of names.sort()) {
-    const device = logDevice(name);
-    if (device === null) continue;
-    const abs = join(dir, name);
-    const st = await fs.stat(abs).catch(() => null);
-    if (!st?.isFile()) continue;
-    const key = `${ctx.vault}/${name}`;
-    let hit = logCache.get(key);
-    if (!hit || hit.size !== st.size || hit.mtimeMs !== st.mtimeMs) {
-      const text = await fs.readFile(abs, "utf8").catch(() => "");
-      hit = { size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
-      logCache.set(key, hit);
-    }
-    signature.push(`${key}:${st.size}:${st.mtimeMs}`);
-    all.push(...hit.entries);
-  }
-  return all;
-}
 
 /** Ids that a live note supersedes: those notes are history, not cards. */
 function supersededIds(notes: readonly IndexedNote[]): Set<string> {
@@ -136,23 +94,71 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
   };
 }
 
-export async function listDueCards(ctx: ServerContext, now = new Date()) {
-  const replay = await currentReplay(ctx);
-  return dueCards(ctx.index.listNotes(), replay, localDay(now));
-}
+/** The recall cards of a vault: the due ones, and reviews appended to this device's log. */
+export class CardService {
+  // Parsed log files by name, kept while the file's size and modification time stay the same.
+  private readonly logCache = new Map<string, { size: number; mtimeMs: number; entries: ReviewEntry[] }>();
+  private replayMemo: { signature: string; replay: ReplayResult } | null = null;
 
-/** Appends one review to this device's log and answers the card's new schedule. */
-export async function recordReview(ctx: ServerContext, noteId: string, rating: unknown, now = new Date()) {
-  const note = isNoteId(noteId) ? ctx.index.getNote(noteId) : undefined;
-  if (!note) throw notFound("unknown note", `Note ${noteId} not found; it may have been deleted or merged.`);
-  if (!isGrade(rating)) throw badRequest("unknown grade", `Grade the card with one of: ${GRADES.join(", ")}.`);
-  const reason = notCardReason(note, supersededIds(ctx.index.listNotes()));
-  if (reason) throw badRequest("not a card", reason);
-  const device = await deviceId();
-  const rel = reviewLogPath(device);
-  const entry: ReviewEntry = { at: now.toISOString(), day: localDay(now), noteId: note.id, rating, device };
-  await appendLogLine(ctx.resolveVaultPath(rel).abs, JSON.stringify(entry));
-  await ctx.touched([rel]);
-  const replay = await currentReplay(ctx);
-  return { ok: true, noteId: note.id, rating, schedule: replay.schedules.get(note.id) ?? NEW_SCHEDULE };
+  constructor(private readonly ctx: VaultAccess) {}
+
+  /** Due cards in review order and the head's counts (GET /api/cards). */
+  async due(now = new Date()) {
+    const replay = await this.currentReplay();
+    return dueCards(this.ctx.index.listNotes(), replay, localDay(now));
+  }
+
+  /** Appends one review to this device's log and answers the card's new schedule. */
+  async review(noteId: string, rating: unknown, now = new Date()) {
+    const ctx = this.ctx;
+    const note = isNoteId(noteId) ? ctx.index.getNote(noteId) : undefined;
+    if (!note) throw notFound("unknown note", `Note ${noteId} not found; it may have been deleted or merged.`);
+    if (!isGrade(rating)) throw badRequest("unknown grade", `Grade the card with one of: ${GRADES.join(", ")}.`);
+    const reason = notCardReason(note, supersededIds(ctx.index.listNotes()));
+    if (reason) throw badRequest("not a card", reason);
+    const device = await deviceId();
+    const rel = reviewLogPath(device);
+    const entry: ReviewEntry = { at: now.toISOString(), day: localDay(now), noteId: note.id, rating, device };
+    await appendLogLine(ctx.files.resolveVaultPath(rel).abs, JSON.stringify(entry));
+    await ctx.files.touched([rel]);
+    const replay = await this.currentReplay();
+    return { ok: true, noteId: note.id, rating, schedule: replay.schedules.get(note.id) ?? NEW_SCHEDULE };
+  }
+
+  /** The replay of every device's log, done again only when a log file changed. */
+  private async currentReplay(): Promise<ReplayResult> {
+    const signature: string[] = [];
+    const entries = await this.readAllReviews(signature);
+    const key = signature.join("|");
+    if (this.replayMemo?.signature !== key) this.replayMemo = { signature: key, replay: replayReviews(entries) };
+    return this.replayMemo.replay;
+  }
+
+  private async readAllReviews(signature: string[] = []): Promise<ReviewEntry[]> {
+    const dir = join(this.ctx.vault, CARDS_DIR);
+    let names: string[];
+    try {
+      names = await fs.readdir(dir);
+    } catch {
+      return [];
+    }
+    const all: ReviewEntry[] = [];
+    for (const name of names.sort()) {
+      const device = logDevice(name);
+      if (device === null) continue;
+      const abs = join(dir, name);
+      const st = await fs.stat(abs).catch(() => null);
+      if (!st?.isFile()) continue;
+      const key = `${this.ctx.vault}/${name}`;
+      let hit = this.logCache.get(key);
+      if (!hit || hit.size !== st.size || hit.mtimeMs !== st.mtimeMs) {
+        const text = await fs.readFile(abs, "utf8").catch(() => "");
+        hit = { size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
+        this.logCache.set(key, hit);
+      }
+      signature.push(`${key}:${st.size}:${st.mtimeMs}`);
+      all.push(...hit.entries);
+    }
+    return all;
+  }
 }

@@ -3,13 +3,12 @@
 // held, never answered from a half-loaded index.
 import { realpathSync } from "node:fs";
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
-import { createContext } from "../context";
 import { watchVault } from "../events/vaultWatcher";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
 import { RequestsInFlight } from "../http/requestsInFlight";
 import { indexCacheFile } from "../index/indexCache";
-import { attachSearchIndex } from "../search/vaultSearchIndex";
+import { createServices } from "../services/createServices";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
@@ -33,11 +32,11 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   await initVault(vaultDir);
   const vault = realpathSync(vaultDir);
   const delay = Number(process.env.SORVANTA_COMMIT_DELAY_MS ?? "1500");
-  const ctx = createContext(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
+  const ctx = createServices(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
   await removeStaleIndexLock(vault);
   // The git state is read on the side while the index loads (git runs in its own processes).
   // Started first: starting a process costs more the larger this one's memory has grown.
-  void ctx.git.refreshSync();
+  void ctx.syncStatus.refresh();
   const started = Date.now();
 
   // Requests wait here until the index is loaded and every route module registered.
@@ -60,8 +59,8 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
     });
   });
   const address = server.address();
-  ctx.port = typeof address === "object" && address ? address.port : port;
-  process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.port}/` })}\n`);
+  ctx.listening.port = typeof address === "object" && address ? address.port : port;
+  process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.listening.port}/` })}\n`);
 
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
@@ -70,10 +69,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   for (let turn = 0; turn < 3; turn++) await new Promise((resolve) => setImmediate(resolve));
   // The search index loads (or is built) once the other first requests are answered; it blocks
   // this thread while it loads, and the window's first page needs only bootstrap and today.
-  const search = attachSearchIndex(
-    ctx,
-    inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")),
-  );
+  const search = ctx.search.start(inFlight.idle(SEARCH_GIVES_WAY_MS, (url) => url.startsWith("/api/search")));
   const app = await createApp(ctx);
   await app.ready();
   handler = app.routing as Handler;
@@ -87,7 +83,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   // up with as soon as it watches.
   let watcher: ReturnType<typeof watchVault> | null = null;
   let stopping = false;
-  void search.ready
+  void search
     .catch((err: Error) => ctx.log(`search index: ${err.message}`))
     .then(() => inFlight.idle(WATCH_AT_THE_LATEST_MS))
     .then(async () => {
@@ -96,9 +92,9 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
       await watcher.ready;
       const missed = ctx.index.changedOnDisk();
       for (const [name, exists] of missed.projects) ctx.index.refreshProjectFolder(name, exists);
-      if (missed.files.length > 0) await ctx.touched(missed.files);
+      if (missed.files.length > 0) await ctx.files.touched(missed.files);
       // Whatever a previous run wrote but could not commit (it was killed) is committed now.
-      ctx.git.scheduleCommit([]);
+      ctx.commits.scheduleCommit([]);
     })
     .catch((err: Error) => ctx.log(`watch: ${err.message}`));
   const stop = async () => {
@@ -107,7 +103,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
     await app.close();
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
-    await ctx.git.flush();
+    await ctx.commits.flush();
     process.exit(0);
   };
   process.once("SIGTERM", () => void stop());

@@ -6,6 +6,7 @@ import { watchVault } from "../events/vaultWatcher";
 import { indexCacheFile } from "../index/indexCache";
 import { trackRequests } from "../mcp/pendingRequests";
 import { registerVaultTools } from "../mcp/vaultTools";
+import { SearchIndexHolder } from "../search/vaultSearchIndex";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -39,7 +40,7 @@ export async function mcpCommand(args: ParsedArgs): Promise<void> {
 
   const server = new McpServer({ name: "sorvanta", version: "0.1.0" }, { instructions: INSTRUCTIONS });
   registerVaultTools(server, {
-    ctx,
+    ctx: { ...ctx, search: new SearchIndexHolder(ctx) },
     ready,
     project: flag(args, "project") ?? "inbox",
     agent: () => by ?? clientAgentName(server.server.getClientVersion()?.name),
@@ -56,7 +57,7 @@ export async function mcpCommand(args: ParsedArgs): Promise<void> {
     await requests?.idle();
     await watcher.close().catch(() => undefined);
     // Only this process's own writes: anything else in the vault is the app's to commit.
-    if (ctx.git.hasPending()) await ctx.git.flush();
+    if (ctx.commits.hasPending()) await ctx.commits.flush();
     process.exit(0);
   };
   const transport = new StdioServerTransport();

@@ -1,9 +1,8 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { notesFolder } from "../index/vaultPaths";
-import { createNote, updateNote } from "../notes/noteService";
 import { isNoteId } from "../notes/noteTypes";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand, writeAsAgent } from "./agentContext";
@@ -18,7 +17,7 @@ async function addNote(args: ParsedArgs): Promise<void> {
   const supersedes = flag(args, "supersedes");
   if (supersedes && isNoteId(supersedes)) await indexNoteFile(ctx, supersedes);
   const { id, relPath } = await writeAsAgent(ctx, () =>
-    createNote(ctx, {
+    ctx.notes.create({
       type: flag(args, "type"),
       title: flag(args, "title"),
       conclusion: flag(args, "conclusion"),
@@ -35,7 +34,7 @@ async function addNote(args: ParsedArgs): Promise<void> {
 }
 
 /** A command loads no index: it finds the one note it needs in the live note folders. */
-async function indexNoteFile(ctx: ServerContext, id: string): Promise<void> {
+async function indexNoteFile(ctx: VaultAccess, id: string): Promise<void> {
   const folders = ["library", ...readdirSync(join(ctx.vault, "projects"))].map(notesFolder);
   for (const folder of folders) {
     const rel = `${folder}/${id}.md`;
@@ -53,7 +52,7 @@ async function doneNote(args: ParsedArgs): Promise<void> {
   const ctx = await openVaultForCommand(flag(args, "vault"));
   await indexNoteFile(ctx, id);
   if (!ctx.index.getNote(id)) throw notFound("unknown note", `There is no note ${id} in the vault's projects or library.`);
-  await writeAsAgent(ctx, () => updateNote(ctx, id, { status: "done" }, by === "human" ? undefined : by));
+  await writeAsAgent(ctx, () => ctx.notes.update(id, { status: "done" }, by === "human" ? undefined : by));
   process.stdout.write(`${JSON.stringify({ id, status: "done" })}\n`);
 }
 

@@ -1,6 +1,5 @@
 import { readFileSync } from "node:fs";
 import { badRequest } from "../errors";
-import { createProposal } from "../proposals/proposalService";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -30,6 +29,6 @@ export async function proposeCommand(args: ParsedArgs): Promise<void> {
   const by = agentName(flag(args, "by") ?? "agent");
   const content = kind === "edit" ? readContent(args) : undefined;
   const ctx = await openVaultForCommand(flag(args, "vault"));
-  const proposal = await writeAsAgent(ctx, () => createProposal(ctx, { kind, path, content, reason, author: by }));
+  const proposal = await writeAsAgent(ctx, () => ctx.proposals.create({ kind, path, content, reason, author: by }));
   process.stdout.write(`${JSON.stringify({ id: proposal.id, summary: proposal.summary })}\n`);
 }

@@ -1,6 +1,6 @@
 // The record the document page works with: the text, its version, the map and the advice.
 
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { markdownToOutline, nestingTooDeep, type MindNode, type OutlineMeta } from "../outline";
 import { frontMatterText } from "../outline/preamble";
 import YAML from "yaml";
@@ -24,7 +24,7 @@ export interface DocumentRecord {
   docLint: LintResult | null;
 }
 
-export async function documentRecord(ctx: ServerContext, rel: string, content: string, hash: string): Promise<DocumentRecord> {
+export async function documentRecord(ctx: VaultAccess, rel: string, content: string, hash: string): Promise<DocumentRecord> {
   const policy = documentPolicy(rel);
   const view = await readView(ctx, rel);
   const folds = view.folds ?? {};

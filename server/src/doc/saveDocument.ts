@@ -2,7 +2,7 @@
 // When the file changed meanwhile, the submitted text goes to a draft file and the answer shows
 // the version on disk, so nobody's words are lost.
 
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound, refused } from "../errors";
 import { markdownToOutline, outlineToMarkdown, rootEditIgnored, type MindNode, type OutlineMeta } from "../outline";
 import { documentPolicy } from "./documentPolicy";
@@ -30,7 +30,7 @@ export interface SaveAnswer extends DocumentRecord {
 
 const LAYOUT_NAME = /^[A-Za-z][A-Za-z0-9]{0,39}$/;
 
-export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBody, ownSaves = new OwnSaveLog()): Promise<SaveAnswer> {
+export async function saveDocument(ctx: VaultAccess, rel: string, body: SaveBody, ownSaves = new OwnSaveLog()): Promise<SaveAnswer> {
   const policy = documentPolicy(rel);
   if (policy.readonly) throw refused("read-only document", policy.readonlyReason ?? "This document cannot be changed.");
   if (typeof body.baseHash !== "string") throw badRequest("missing baseHash", "Send the hash of the version you edited as baseHash.");
@@ -57,8 +57,8 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
     throw badRequest("nothing to save", "Send the document's text as content, or the mind map as mindTree with its outlineMeta.");
   }
 
-  const outcome = await ctx.withFileLock(rel, async () => {
-    const current = await ctx.readFile(rel);
+  const outcome = await ctx.files.withFileLock(rel, async () => {
+    const current = await ctx.files.readFile(rel);
     if (!current) throw notFound("unknown document", `There is no document at ${rel}; it may have been moved or deleted.`);
     if (text === current.content) return { conflict: false };
     const stale = current.hash !== baseHash || (treeBase !== null && treeBase !== current.hash);
@@ -72,13 +72,13 @@ export async function saveDocument(ctx: ServerContext, rel: string, body: SaveBo
       if (tree && meta) toWrite = outlineToMarkdown(tree, markdownToOutline(current.content, { title: meta.title }).outlineMeta);
     }
     if (toWrite === current.content) return { conflict: false };
-    const written = await ctx.writeFileAtomic(rel, toWrite);
+    const written = await ctx.files.writeFileAtomic(rel, toWrite);
     if (origin) ownSaves.record(rel, current.hash, written, origin);
     return { conflict: false };
   });
 
   if (typeof body.layout === "string") await updateView(ctx, rel, { layout: body.layout });
-  const disk = await ctx.readFile(rel);
+  const disk = await ctx.files.readFile(rel);
   if (!disk) throw notFound("unknown document", `The document at ${rel} disappeared while it was being saved.`);
   const record = await documentRecord(ctx, rel, disk.content, disk.hash);
   const answer: SaveAnswer = { ...record, conflict: outcome.conflict, warnings: [...notes, ...record.warnings] };

@@ -2,7 +2,7 @@
 // with the vault but never touch the document's own bytes.
 
 import { createHash } from "node:crypto";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 
 export const DEFAULT_LAYOUT = "logicalStructure";
 
@@ -16,8 +16,8 @@ export function viewStatePath(docRel: string): string {
   return `.sorvanta/views/${createHash("sha256").update(docRel).digest("hex").slice(0, 24)}.json`;
 }
 
-export async function readView(ctx: ServerContext, docRel: string): Promise<StoredView> {
-  const file = await ctx.readFile(viewStatePath(docRel)).catch(() => null);
+export async function readView(ctx: VaultAccess, docRel: string): Promise<StoredView> {
+  const file = await ctx.files.readFile(viewStatePath(docRel)).catch(() => null);
   if (!file) return { path: docRel };
   try {
     const parsed = JSON.parse(file.content) as StoredView;
@@ -29,13 +29,13 @@ export async function readView(ctx: ServerContext, docRel: string): Promise<Stor
   return { path: docRel };
 }
 
-export async function updateView(ctx: ServerContext, docRel: string, change: Partial<Omit<StoredView, "path">>): Promise<void> {
+export async function updateView(ctx: VaultAccess, docRel: string, change: Partial<Omit<StoredView, "path">>): Promise<void> {
   const rel = viewStatePath(docRel);
-  await ctx.withFileLock(rel, async () => {
+  await ctx.files.withFileLock(rel, async () => {
     const current = await readView(ctx, docRel);
     const next: StoredView = { ...current, ...change, path: docRel };
     if (JSON.stringify(next) === JSON.stringify(current)) return;
-    await ctx.writeFileAtomic(rel, `${JSON.stringify(next, null, 2)}\n`);
+    await ctx.files.writeFileAtomic(rel, `${JSON.stringify(next, null, 2)}\n`);
   });
 }
 

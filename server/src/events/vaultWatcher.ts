@@ -2,7 +2,7 @@
 // index, the change stream and the git queue informed.
 import { watch, type FSWatcher } from "chokidar";
 import { relative, sep } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { isTempName } from "../vault/atomic";
 import { LOCK_SUFFIX } from "../vault/fileLock";
 
@@ -21,7 +21,7 @@ export interface WatchOptions {
   indexOnly?: boolean;
 }
 
-export function watchVault(ctx: ServerContext, options: WatchOptions = {}): { ready: Promise<void>; close: () => Promise<void> } {
+export function watchVault(ctx: VaultAccess, options: WatchOptions = {}): { ready: Promise<void>; close: () => Promise<void> } {
   const toRel = (abs: string) => relative(ctx.vault, abs).split(sep).join("/");
   const watcher: FSWatcher = watch(ctx.vault, {
     ignoreInitial: true,
@@ -31,7 +31,7 @@ export function watchVault(ctx: ServerContext, options: WatchOptions = {}): { re
   });
   const onFile = (abs: string) => {
     const rel = toRel(abs);
-    const done = options.indexOnly ? ctx.index.refreshFile(rel) : ctx.touched([rel]);
+    const done = options.indexOnly ? ctx.index.refreshFile(rel) : ctx.files.touched([rel]);
     void done.catch((err: Error) => ctx.log(`watch: ${err.message}`));
   };
   const onDir = (exists: boolean) => (abs: string) => {

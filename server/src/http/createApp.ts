@@ -1,18 +1,18 @@
 // Builds the fastify app: safety checks, JSON conventions, the web UI and every route module.
 import Fastify, { type FastifyInstance, type FastifyReply } from "fastify";
-import type { ServerContext } from "../context";
 import { ApiError } from "../errors";
 import { errorBody, errorHandler } from "./errorReply";
-import { features } from "./features";
 import { oversizeGuard } from "./oversizeGuard";
 import { requestGuard } from "./requestGuard";
+import { routeList } from "./routeList";
+import type { Services } from "../services/services";
 import { findWebDir, registerWebAssets } from "./webAssets";
 
 /** Default body limit; a route that takes larger bodies (pasted images) sets its own `bodyLimit`. */
 export const BODY_LIMIT = 1024 * 1024;
 
-/** Builds the app over a context whose index is already loaded (route modules rely on it). */
-export async function createApp(ctx: ServerContext, webDir: string | null = findWebDir()): Promise<FastifyInstance> {
+/** Builds the app over services whose vault index is already loaded (route modules rely on it). */
+export async function createApp(services: Services, webDir: string | null = findWebDir()): Promise<FastifyInstance> {
   const app = Fastify({
     logger: false,
     bodyLimit: BODY_LIMIT,
@@ -23,9 +23,9 @@ export async function createApp(ctx: ServerContext, webDir: string | null = find
       void (reply as FastifyReply).code(status).send(body);
     },
   });
-  app.addHook("onRequest", requestGuard(ctx));
+  app.addHook("onRequest", requestGuard(services.listening));
   app.addHook("onRequest", oversizeGuard);
-  app.setErrorHandler(errorHandler(ctx.log));
+  app.setErrorHandler(errorHandler(services.log));
   app.setNotFoundHandler((req, reply) => {
     void reply.code(404).send({ error: "unknown call", hint: `There is no ${req.method} ${req.url.split("?")[0]}.` });
   });
@@ -45,6 +45,6 @@ export async function createApp(ctx: ServerContext, webDir: string | null = find
     }
   });
   registerWebAssets(app, webDir);
-  for (const register of features) await register(app, ctx);
+  for (const register of routeList) await register(app, services);
   return app;
 }

@@ -1,10 +1,13 @@
 // Every failure answers JSON {error, hint}: `hint` is what the UI shows the person.
 import type { FastifyError, FastifyReply, FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
+import { VaultPathError } from "../vaultAccess/vaultPathError";
 import { TOO_LARGE, tooLargeHint } from "./oversizeGuard";
 
 export function errorBody(err: unknown): { status: number; body: { error: string; hint: string } } {
   if (err instanceof ApiError) return { status: err.status, body: { error: err.error, hint: err.hint } };
+  // A path that leads out of the vault is refused.
+  if (err instanceof VaultPathError) return { status: 403, body: { error: err.error, hint: err.hint } };
   const fe = err as FastifyError;
   const status = typeof fe?.statusCode === "number" ? fe.statusCode : 500;
   if (status === 413) return { status, body: { error: "body too large", hint: TOO_LARGE } };

@@ -2,8 +2,8 @@
 // rebinding), and state-changing requests with a foreign Origin or a body that is not JSON (the
 // forms and "simple" requests another site can send without asking).
 import type { FastifyReply, FastifyRequest } from "fastify";
-import type { ServerContext } from "../context";
 import { ApiError } from "../errors";
+import type { Listening } from "../services/services";
 
 const SAFE_METHODS = new Set(["GET", "HEAD", "OPTIONS"]);
 
@@ -11,8 +11,8 @@ export function allowedHosts(port: number): string[] {
   return [`127.0.0.1:${port}`, `localhost:${port}`];
 }
 
-export function checkRequest(ctx: ServerContext, req: FastifyRequest): void {
-  const hosts = allowedHosts(ctx.port);
+export function checkRequest(listening: Listening, req: FastifyRequest): void {
+  const hosts = allowedHosts(listening.port);
   const host = (req.headers.host ?? "").toLowerCase();
   if (!hosts.includes(host)) {
     throw new ApiError(403, "host refused", "This server only answers requests addressed to 127.0.0.1 or localhost on its own port.");
@@ -28,8 +28,8 @@ export function checkRequest(ctx: ServerContext, req: FastifyRequest): void {
   }
 }
 
-export function requestGuard(ctx: ServerContext) {
+export function requestGuard(listening: Listening) {
   return async (req: FastifyRequest, _reply: FastifyReply) => {
-    checkRequest(ctx, req);
+    checkRequest(listening, req);
   };
 }

@@ -1,14 +1,14 @@
 // GET /api/evolution: the chains of the live notes, kept until the index changes.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import type { VaultIndex } from "../index/vaultIndex";
-import { notesVersion } from "./notesVersion";
+import type { NotesVersion } from "./notesVersion";
 import { buildEvolution, chainOf, type EvolutionGraph } from "./evolutionChains";
 
 let memo: { index: VaultIndex; version: number; graph: EvolutionGraph } | null = null;
 
-function evolution(ctx: ServerContext): EvolutionGraph {
-  const version = notesVersion(ctx.index);
+function evolution(ctx: VaultAccess, notesVersion: NotesVersion): EvolutionGraph {
+  const version = notesVersion.value;
   if (memo?.index === ctx.index && memo.version === version) return memo.graph;
   const notes = ctx.index
     .listNotes()
@@ -29,8 +29,8 @@ function evolution(ctx: ServerContext): EvolutionGraph {
   return graph;
 }
 
-export function evolutionAnswer(ctx: ServerContext, id?: string) {
-  const graph = evolution(ctx);
+export function evolutionAnswer(ctx: VaultAccess, notesVersion: NotesVersion, id?: string) {
+  const graph = evolution(ctx, notesVersion);
   if (id === undefined || id === "") {
     return { chains: graph.chains.filter((c) => c.steps.length >= 2), cycles: graph.cycles };
   }

@@ -1,12 +1,12 @@
 // GET /api/cleanup and POST /api/cleanup/orphan-assets: near-duplicates, stale to-dos, orphan images.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { TRASH_DIR } from "../index/vaultPaths";
 import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
 import { daysBetween, localDay } from "../vault/clock";
 import { DUPLICATE_THRESHOLD, nearDuplicates } from "./nearDuplicates";
-import { notesVersion } from "./notesVersion";
+import type { NotesVersion } from "./notesVersion";
 import { findOrphanAssets } from "./orphanAssets";
 
 /** An open to-do older than this many days is stale. */
@@ -18,7 +18,7 @@ const byCreated = (a: IndexedNote, b: IndexedNote) => (a.created < b.created ? -
 
 let dupMemo: { index: VaultIndex; version: number; pairs: ReturnType<typeof duplicatePairs> } | null = null;
 
-function duplicatePairs(ctx: ServerContext) {
+function duplicatePairs(ctx: VaultAccess) {
   const live = ctx.index
     .listNotes()
     .filter((n) => !n.archived && n.status !== "superseded")
@@ -37,7 +37,7 @@ function duplicatePairs(ctx: ServerContext) {
     }));
 }
 
-function staleTodos(ctx: ServerContext, today: string) {
+function staleTodos(ctx: VaultAccess, today: string) {
   return ctx.index
     .listNotes()
     .filter((n) => !n.archived && n.type === "todo" && n.status !== "done" && n.status !== "superseded")
@@ -48,8 +48,8 @@ function staleTodos(ctx: ServerContext, today: string) {
     .map(({ n, ageDays }) => ({ id: n.id, project: n.project, title: n.title, ageDays }));
 }
 
-export async function cleanupFindings(ctx: ServerContext, now = new Date()) {
-  const version = notesVersion(ctx.index);
+export async function cleanupFindings(ctx: VaultAccess, notesVersion: NotesVersion, now = new Date()) {
+  const version = notesVersion.value;
   if (dupMemo?.index !== ctx.index || dupMemo.version !== version) {
     dupMemo = { index: ctx.index, version, pairs: duplicatePairs(ctx) };
   }
@@ -62,13 +62,13 @@ export async function cleanupFindings(ctx: ServerContext, now = new Date()) {
 }
 
 /** Moves every orphan image into the trash, where it (and git history) keeps it recoverable. */
-export async function removeOrphanAssets(ctx: ServerContext) {
+export async function removeOrphanAssets(ctx: VaultAccess) {
   const removed: string[] = [];
   const trashPaths: string[] = [];
   for (const orphan of await findOrphanAssets(ctx)) {
     let target = `${TRASH_DIR}/${orphan.path}`;
     for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${orphan.path.replace(/(\.[^./]+)?$/, `.${n}$1`)}`;
-    await ctx.moveFile(orphan.path, target);
+    await ctx.files.moveFile(orphan.path, target);
     removed.push(orphan.path);
     trashPaths.push(target);
   }

@@ -2,17 +2,16 @@
 // survive journal appends, card reviews and other vault writes that bump the index's version.
 import type { VaultIndex } from "../index/vaultIndex";
 
-const counters = new WeakMap<VaultIndex, { value: number }>();
+export class NotesVersion {
+  private count = 0;
 
-export function notesVersion(index: VaultIndex): number {
-  let counter = counters.get(index);
-  if (!counter) {
-    const created = { value: 0 };
+  constructor(index: VaultIndex) {
     index.subscribe((change) => {
-      if (change.kind === "note") created.value++;
+      if (change.kind === "note") this.count++;
     });
-    counters.set(index, created);
-    counter = created;
   }
-  return counter.value;
+
+  get value(): number {
+    return this.count;
+  }
 }

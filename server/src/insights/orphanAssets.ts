@@ -3,7 +3,7 @@
 import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import { referencedPath } from "../assets/assetLocation";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { walkTree } from "../vault/walkTree";
 
 const IMAGE_EXT = /\.(png|jpe?g|gif|webp|svg|bmp|avif|ico)$/i;
@@ -39,7 +39,7 @@ function isAssetFolderPath(rel: string): boolean {
   return /^projects\/[^/]+\/assets\//.test(rel) || rel.startsWith("library/assets/");
 }
 
-export async function findOrphanAssets(ctx: ServerContext): Promise<OrphanAsset[]> {
+export async function findOrphanAssets(ctx: VaultAccess): Promise<OrphanAsset[]> {
   const referenced = new Set<string>();
   const addAll = (docRel: string, text: string) => {
     for (const target of imageTargets(docRel, text)) referenced.add(target);

@@ -1,5 +1,5 @@
 // GET and POST /api/reports/weekly: the current week's report, and saving it under work/.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest } from "../errors";
 import { localDay } from "../vault/clock";
 import { isoWeekOf } from "./isoWeek";
@@ -10,7 +10,7 @@ export const reportPath = (weekLabel: string) => `${REPORT_FOLDER}/weekly-report
 
 let memo: { key: string; markdown: string } | null = null;
 
-export function weeklyReport(ctx: ServerContext, now = new Date()) {
+export function weeklyReport(ctx: VaultAccess, now = new Date()) {
   const week = isoWeekOf(localDay(now));
   const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}`;
   if (memo?.key !== key) {
@@ -26,13 +26,13 @@ export function weeklyReport(ctx: ServerContext, now = new Date()) {
 }
 
 /** Answers the report; with saveToWork it is written (atomically) to that week's one file. */
-export async function weeklyReportAction(ctx: ServerContext, body: { saveToWork?: unknown }) {
+export async function weeklyReportAction(ctx: VaultAccess, body: { saveToWork?: unknown }) {
   const save = body.saveToWork ?? false;
   if (typeof save !== "boolean")
     throw badRequest("invalid saveToWork", "Send saveToWork: true to store the report under work/, or leave it out.");
   const report = weeklyReport(ctx);
   if (!save) return report;
   const savedPath = reportPath(report.week);
-  await ctx.writeFileAtomic(savedPath, report.markdown);
+  await ctx.files.writeFileAtomic(savedPath, report.markdown);
   return { ...report, savedPath };
 }

@@ -1,7 +1,7 @@
 // Adding and removing journal lines, for the HTTP calls and the agent commands alike.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { JOURNAL_SYMBOLS } from "../notes/noteTypes";
 import { localDay, localTime } from "../vault/clock";
@@ -36,40 +36,52 @@ export interface PreparedLine {
   symbol: string;
 }
 
-/** Checks a line's text, project and symbol without writing anything. */
-export function prepareJournalLine(ctx: ServerContext, input: JournalInput): PreparedLine {
-  const max = input.maxLength ?? QUICK_LOG_LIMIT;
-  const text = requireText(input.text, "text", 1, max);
-  const project = input.project === undefined || input.project === null || input.project === "" ? "inbox" : input.project;
-  if (typeof project !== "string" || !projectFolderExists(ctx.vault, project)) {
-    throw badRequest("unknown project", `There is no project "${String(project)}"; log to one of your projects (e.g. inbox).`);
+/** Journal lines added and removed, for the HTTP calls and the agent commands alike. */
+export class JournalService {
+  constructor(private readonly ctx: VaultAccess) {}
+
+  /** Checks a line's text, project and symbol without writing anything. */
+  prepare(input: JournalInput): PreparedLine {
+    const ctx = this.ctx;
+    const max = input.maxLength ?? QUICK_LOG_LIMIT;
+    const text = requireText(input.text, "text", 1, max);
+    const project = input.project === undefined || input.project === null || input.project === "" ? "inbox" : input.project;
+    if (typeof project !== "string" || !projectFolderExists(ctx.vault, project)) {
+      throw badRequest("unknown project", `There is no project "${String(project)}"; log to one of your projects (e.g. inbox).`);
+    }
+    let symbol: string;
+    if (input.symbol === undefined || input.symbol === null || input.symbol === "") symbol = autoSymbol(text);
+    else if (typeof input.symbol === "string" && JOURNAL_SYMBOLS.has(input.symbol)) symbol = input.symbol;
+    else
+      throw badRequest(
+        "unknown symbol",
+        `Use one of ${[...JOURNAL_SYMBOLS].join(" ")}, or leave the symbol out to pick one automatically.`,
+      );
+    return { text, project, symbol };
   }
-  let symbol: string;
-  if (input.symbol === undefined || input.symbol === null || input.symbol === "") symbol = autoSymbol(text);
-  else if (typeof input.symbol === "string" && JOURNAL_SYMBOLS.has(input.symbol)) symbol = input.symbol;
-  else
-    throw badRequest("unknown symbol", `Use one of ${[...JOURNAL_SYMBOLS].join(" ")}, or leave the symbol out to pick one automatically.`);
-  return { text, project, symbol };
-}
 
-/** Appends one line to today's journal as it is; see logToJournal for lines a person or agent writes. */
-export async function addJournalLine(ctx: ServerContext, input: JournalInput): Promise<JournalEntry> {
-  const { text, project, symbol } = prepareJournalLine(ctx, input);
-  const now = input.now ?? new Date();
-  const date = localDay(now);
-  const raw = formatJournalLine({ time: localTime(now), symbol, project, text, link: input.link, author: input.author });
-  const rel = journalRelPath(date);
-  await appendJournalLines(ctx.resolveVaultPath(rel).abs, date, [raw]);
-  await ctx.touched([rel], { author: input.author });
-  return parseJournalLine(raw, date) ?? { time: localTime(now), symbol, project, text, author: input.author ?? "human", date, raw };
-}
+  /** Appends one line to today's journal as it is; see logToJournal for lines a person or agent writes. */
+  async add(input: JournalInput): Promise<JournalEntry> {
+    const ctx = this.ctx;
+    const { text, project, symbol } = this.prepare(input);
+    const now = input.now ?? new Date();
+    const date = localDay(now);
+    const raw = formatJournalLine({ time: localTime(now), symbol, project, text, link: input.link, author: input.author });
+    const rel = journalRelPath(date);
+    await appendJournalLines(ctx.files.resolveVaultPath(rel).abs, date, [raw]);
+    await ctx.files.touched([rel], { author: input.author });
+    return parseJournalLine(raw, date) ?? { time: localTime(now), symbol, project, text, author: input.author ?? "human", date, raw };
+  }
 
-export async function deleteJournalLine(ctx: ServerContext, date: unknown, raw: unknown): Promise<void> {
-  if (typeof date !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(date))
-    throw badRequest("invalid date", "Send the line's date as YYYY-MM-DD, as received.");
-  if (typeof raw !== "string" || raw === "") throw badRequest("missing raw", "Send the line's raw text exactly as received.");
-  const rel = journalRelPath(date);
-  const removed = await removeJournalLine(ctx.resolveVaultPath(rel).abs, raw);
-  if (!removed) throw notFound("no such line", `The journal of ${date} has no such line; it may have been deleted already.`);
-  await ctx.touched([rel]);
+  /** Removes one line, given as received (its date and raw text). */
+  async delete(date: unknown, raw: unknown): Promise<void> {
+    const ctx = this.ctx;
+    if (typeof date !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(date))
+      throw badRequest("invalid date", "Send the line's date as YYYY-MM-DD, as received.");
+    if (typeof raw !== "string" || raw === "") throw badRequest("missing raw", "Send the line's raw text exactly as received.");
+    const rel = journalRelPath(date);
+    const removed = await removeJournalLine(ctx.files.resolveVaultPath(rel).abs, raw);
+    if (!removed) throw notFound("no such line", `The journal of ${date} has no such line; it may have been deleted already.`);
+    await ctx.files.touched([rel]);
+  }
 }

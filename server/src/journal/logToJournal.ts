@@ -2,12 +2,11 @@
 // line (☐, chosen or picked from its words) becomes a to-do note that the line links, like a note
 // made in the UI: Open Todos lists to-do notes, and the note is what the user opens and closes
 // (status done). A line that already links a note stays a plain line.
-import type { ServerContext } from "../context";
-import { createNote, TITLE_MAX, CONCLUSION_MAX } from "../notes/noteService";
+import { TITLE_MAX, CONCLUSION_MAX, type NoteService } from "../notes/noteService";
 import { NOTE_TYPE_SYMBOLS } from "../notes/noteTypes";
 import { localDay } from "../vault/clock";
 import type { JournalEntry } from "./journalLine";
-import { addJournalLine, prepareJournalLine, QUICK_LOG_LIMIT, type JournalInput } from "./journalService";
+import { QUICK_LOG_LIMIT, type JournalInput, type JournalService } from "./journalService";
 
 /** The longest key point a note takes; a to-do's full text goes there when it outgrows the rest. */
 const POINT_MAX = 300;
@@ -29,12 +28,17 @@ function todoFields(text: string, now: Date) {
   return { title, conclusion, bullets: conclusion === text ? [] : [clipText(text, POINT_MAX)] };
 }
 
-export async function logToJournal(ctx: ServerContext, input: JournalInput): Promise<JournalEntry> {
-  const line = prepareJournalLine(ctx, input);
-  if (line.symbol !== NOTE_TYPE_SYMBOLS.todo || input.link) return addJournalLine(ctx, { ...input, ...line });
+/** What a logged line is written with: the journal, and the notes for a to-do line. */
+export interface LogServices {
+  journal: JournalService;
+  notes: NoteService;
+}
+
+export async function logToJournal({ journal, notes }: LogServices, input: JournalInput): Promise<JournalEntry> {
+  const line = journal.prepare(input);
+  if (line.symbol !== NOTE_TYPE_SYMBOLS.todo || input.link) return journal.add({ ...input, ...line });
   const now = input.now ?? new Date();
-  const { entry } = await createNote(
-    ctx,
+  const { entry } = await notes.create(
     { type: "todo", project: line.project, ...todoFields(line.text, now), by: input.author },
     { now, journal: { text: line.text, maxLength: input.maxLength ?? QUICK_LOG_LIMIT } },
   );

@@ -5,19 +5,20 @@ import type { McpServer } from "@modelcontextprotocol/sdk/server/mcp.js";
 import { z } from "zod";
 import { projectBrief } from "../brief/projectBrief";
 import { writeAsAgent } from "../cli/agentContext";
-import type { ServerContext } from "../context";
-import { documentPath } from "../doc/documentRoutes";
+import { documentPath } from "../doc/documentPath";
 import { notFound } from "../errors";
 import { AGENT_LINE_LIMIT } from "../journal/journalService";
 import { logToJournal } from "../journal/logToJournal";
-import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX, createNote, requireNote } from "../notes/noteService";
+import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX } from "../notes/noteService";
 import { NOTE_TYPES, JOURNAL_SYMBOLS } from "../notes/noteTypes";
-import { PROPOSAL_CONTENT_MAX, createProposal } from "../proposals/proposalService";
-import { searchIndexReady } from "../search/vaultSearchIndex";
+import { PROPOSAL_CONTENT_MAX } from "../proposals/proposalService";
+import type { SearchIndexHolder } from "../search/vaultSearchIndex";
+import type { VaultServices } from "../services/vaultServices";
 import { toolResult } from "./toolResult";
 
 export interface ToolSession {
-  ctx: ServerContext;
+  /** The vault services of this process, and its search index (started on the first search). */
+  ctx: VaultServices & { search: SearchIndexHolder };
   /** Settles once the vault index is loaded; every tool waits for it. */
   ready: Promise<void>;
   /** The project that writes go to when a call names none. */
@@ -111,7 +112,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     (a) =>
       write(async () => {
-        const created = await createNote(ctx, {
+        const created = await ctx.notes.create({
           type: a.type,
           title: a.title,
           conclusion: a.conclusion,
@@ -142,7 +143,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     ({ path, content, reason }) =>
       write(async () => {
-        const p = await createProposal(ctx, { kind: "edit", path, content, reason, author: s.agent() });
+        const p = await ctx.proposals.create({ kind: "edit", path, content, reason, author: s.agent() });
         return JSON.stringify({ id: p.id, summary: p.summary });
       }),
   );
@@ -156,7 +157,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     ({ path, reason }) =>
       write(async () => {
-        const p = await createProposal(ctx, { kind: "delete", path, reason, author: s.agent() });
+        const p = await ctx.proposals.create({ kind: "delete", path, reason, author: s.agent() });
         return JSON.stringify({ id: p.id, summary: p.summary });
       }),
   );
@@ -178,7 +179,7 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     (a) =>
       run(async () => {
-        const index = await searchIndexReady(ctx);
+        const index = await ctx.search.ready();
         const hits = index.search(
           a.query,
           { project: a.project, type: a.type, agent: a.agent, commit: a.commit },
@@ -209,8 +210,8 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     ({ id }) =>
       run(async () => {
-        const note = requireNote(ctx, id);
-        const file = await ctx.readFile(note.relPath);
+        const note = ctx.notes.require(id);
+        const file = await ctx.files.readFile(note.relPath);
         if (!file) throw notFound("unknown note", `Note ${id} is gone from the vault.`);
         return `path: ${note.relPath}\n\n${clip(file.content)}`;
       }),
@@ -226,8 +227,8 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     },
     ({ path }) =>
       run(async () => {
-        const rel = documentPath(ctx, path);
-        const file = await ctx.readFile(rel);
+        const rel = documentPath(ctx.files, path);
+        const file = await ctx.files.readFile(rel);
         if (!file) throw notFound("unknown document", `There is no document at ${rel}.`);
         return clip(file.content);
       }),

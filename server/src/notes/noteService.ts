@@ -1,12 +1,12 @@
 // Creating, reviewing and deleting notes, for the HTTP calls and the agent commands.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { TRASH_DIR, notesFolder } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/vaultIndex";
 import type { JournalEntry } from "../journal/journalLine";
-import { addJournalLine, projectFolderExists } from "../journal/journalService";
+import { projectFolderExists, type JournalService } from "../journal/journalService";
 import { isoWithOffset } from "../vault/clock";
 import { agentName, optionalText, requireText } from "../vault/textRules";
 import { patchFrontMatter, renderNote } from "./noteDocument";
@@ -30,9 +30,9 @@ export interface NoteInput {
   by?: unknown;
 }
 
-function validate(ctx: ServerContext, input: NoteInput) {
+function validate(vault: string, input: NoteInput) {
   const project = input.project === undefined || input.project === "" ? "inbox" : input.project;
-  if (typeof project !== "string" || (project !== "library" && !projectFolderExists(ctx.vault, project))) {
+  if (typeof project !== "string" || (project !== "library" && !projectFolderExists(vault, project))) {
     throw badRequest("unknown project", `There is no project "${String(project)}"; pick one of your projects or "library".`);
   }
   if (!isNoteType(input.type)) throw badRequest("unknown type", `The note type must be one of: ${NOTE_TYPES.join(", ")}.`);
@@ -74,97 +74,112 @@ export interface CreatedNote {
   entry: JournalEntry;
 }
 
-/** Validates and writes a new note, and logs it in today's journal. Returns its id and path. */
-export async function createNote(ctx: ServerContext, input: NoteInput, options: CreateOptions = {}): Promise<CreatedNote> {
-  const now = options.now ?? new Date();
-  const v = validate(ctx, input);
-  let id = newNoteId(now);
-  let relPath = `${notesFolder(v.project)}/${id}.md`;
-  while (ctx.index.getNote(id) || existsSync(join(ctx.vault, relPath))) {
-    id = newNoteId(now);
-    relPath = `${notesFolder(v.project)}/${id}.md`;
-  }
-  const stamp = isoWithOffset(now);
-  const content = renderNote(
-    {
-      id,
-      type: v.type,
-      project: v.project,
-      title: v.title,
-      conclusion: v.conclusion,
-      status: "active",
-      created: stamp,
-      updated: stamp,
-      by: v.by,
-      reviewed: v.by === "human" ? undefined : false,
-      supersedes: v.supersedes,
-      cue: v.cue,
-      commit: v.commit,
-      tags: v.tags,
-    },
-    v.bullets,
-  );
-  const author = v.by === "human" ? undefined : v.by;
-  await ctx.writeFileAtomic(relPath, content, { author });
-  if (v.supersedes) await markSuperseded(ctx, v.supersedes, author);
-  // The journal line links the note; it goes to the project's line unless the note is in the library.
-  const entry = await addJournalLine(ctx, {
-    text: options.journal?.text ?? v.title,
-    symbol: NOTE_TYPE_SYMBOLS[v.type],
-    project: v.project === "library" ? "inbox" : v.project,
-    link: id,
-    author,
-    maxLength: options.journal?.maxLength ?? 200,
-    now,
-  });
-  return { id, relPath, entry };
-}
-
-async function markSuperseded(ctx: ServerContext, id: string, author?: string): Promise<void> {
-  const old = ctx.index.getNote(id);
-  if (!old) return;
-  const file = await ctx.readFile(old.relPath);
-  if (!file) return;
-  await ctx.writeFileAtomic(old.relPath, patchFrontMatter(file.content, { status: "superseded", updated: isoWithOffset() }), { author });
-}
-
-export function requireNote(ctx: ServerContext, id: string): IndexedNote {
-  const note = isNoteId(id) ? ctx.index.getNote(id) : undefined;
-  if (!note) throw notFound("unknown note", `Note ${id} not found.`);
-  return note;
-}
-
 export interface NotePatch {
   reviewed?: unknown;
   status?: unknown;
 }
 
-/**
- * Sets the `reviewed` flag and/or the `status` of a note (a to-do is closed with status done),
- * keeping every other byte of it.
- */
-export async function updateNote(ctx: ServerContext, id: string, patch: NotePatch, author?: string): Promise<void> {
-  const { reviewed, status } = patch;
-  if (reviewed === undefined && status === undefined)
-    throw badRequest("nothing to change", "Send reviewed: true or false, or status: one of " + NOTE_STATUSES.join(", ") + ".");
-  if (reviewed !== undefined && typeof reviewed !== "boolean") throw badRequest("invalid reviewed", "Send reviewed: true or false.");
-  if (status !== undefined && !(NOTE_STATUSES as readonly unknown[]).includes(status))
-    throw badRequest("invalid status", `The status must be one of: ${NOTE_STATUSES.join(", ")}.`);
-  const note = requireNote(ctx, id);
-  const file = await ctx.readFile(note.relPath);
-  if (!file) throw notFound("unknown note", `Note ${id} not found.`);
-  const changes: Record<string, unknown> = {};
-  if (reviewed !== undefined) changes.reviewed = reviewed;
-  if (status !== undefined && status !== note.status) Object.assign(changes, { status, updated: isoWithOffset() });
-  if (Object.keys(changes).length === 0) return;
-  await ctx.writeFileAtomic(note.relPath, patchFrontMatter(file.content, changes), { author });
-}
+/** Writing notes: new ones (each logged in today's journal), review flags, status, the trash. */
+export class NoteService {
+  constructor(
+    private readonly ctx: VaultAccess,
+    private readonly journal: JournalService,
+  ) {}
 
-/** Moves a note into the trash folder, where it (and git history) keeps it recoverable. */
-export async function deleteNote(ctx: ServerContext, id: string): Promise<string> {
-  const note = requireNote(ctx, id);
-  let target = `${TRASH_DIR}/${note.relPath}`;
-  for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${note.relPath.replace(/\.md$/, `.${n}.md`)}`;
-  await ctx.moveFile(note.relPath, target);
-  return target;
+  /** Validates and writes a new note, and logs it in today's journal. Returns its id and path. */
+  async create(input: NoteInput, options: CreateOptions = {}): Promise<CreatedNote> {
+    const ctx = this.ctx;
+    const now = options.now ?? new Date();
+    const v = validate(ctx.vault, input);
+    let id = newNoteId(now);
+    let relPath = `${notesFolder(v.project)}/${id}.md`;
+    while (ctx.index.getNote(id) || existsSync(join(ctx.vault, relPath))) {
+      id = newNoteId(now);
+      relPath = `${notesFolder(v.project)}/${id}.md`;
+    }
+    const stamp = isoWithOffset(now);
+    const content = renderNote(
+      {
+        id,
+        type: v.type,
+        project: v.project,
+        title: v.title,
+        conclusion: v.conclusion,
+        status: "active",
+        created: stamp,
+        updated: stamp,
+        by: v.by,
+        reviewed: v.by === "human" ? undefined : false,
+        supersedes: v.supersedes,
+        cue: v.cue,
+        commit: v.commit,
+        tags: v.tags,
+      },
+      v.bullets,
+    );
+    const author = v.by === "human" ? undefined : v.by;
+    await ctx.files.writeFileAtomic(relPath, content, { author });
+    if (v.supersedes) await this.markSuperseded(v.supersedes, author);
+    // The journal line links the note; it goes to the project's line unless the note is in the library.
+    const entry = await this.journal.add({
+      text: options.journal?.text ?? v.title,
+      symbol: NOTE_TYPE_SYMBOLS[v.type],
+      project: v.project === "library" ? "inbox" : v.project,
+      link: id,
+      author,
+      maxLength: options.journal?.maxLength ?? 200,
+      now,
+    });
+    return { id, relPath, entry };
+  }
+
+  private async markSuperseded(id: string, author?: string): Promise<void> {
+    const ctx = this.ctx;
+    const old = ctx.index.getNote(id);
+    if (!old) return;
+    const file = await ctx.files.readFile(old.relPath);
+    if (!file) return;
+    await ctx.files.writeFileAtomic(old.relPath, patchFrontMatter(file.content, { status: "superseded", updated: isoWithOffset() }), {
+      author,
+    });
+  }
+
+  /** The live note with this id; 404 when there is none. */
+  require(id: string): IndexedNote {
+    const note = isNoteId(id) ? this.ctx.index.getNote(id) : undefined;
+    if (!note) throw notFound("unknown note", `Note ${id} not found.`);
+    return note;
+  }
+
+  /**
+   * Sets the `reviewed` flag and/or the `status` of a note (a to-do is closed with status done),
+   * keeping every other byte of it.
+   */
+  async update(id: string, patch: NotePatch, author?: string): Promise<void> {
+    const ctx = this.ctx;
+    const { reviewed, status } = patch;
+    if (reviewed === undefined && status === undefined)
+      throw badRequest("nothing to change", "Send reviewed: true or false, or status: one of " + NOTE_STATUSES.join(", ") + ".");
+    if (reviewed !== undefined && typeof reviewed !== "boolean") throw badRequest("invalid reviewed", "Send reviewed: true or false.");
+    if (status !== undefined && !(NOTE_STATUSES as readonly unknown[]).includes(status))
+      throw badRequest("invalid status", `The status must be one of: ${NOTE_STATUSES.join(", ")}.`);
+    const note = this.require(id);
+    const file = await ctx.files.readFile(note.relPath);
+    if (!file) throw notFound("unknown note", `Note ${id} not found.`);
+    const changes: Record<string, unknown> = {};
+    if (reviewed !== undefined) changes.reviewed = reviewed;
+    if (status !== undefined && status !== note.status) Object.assign(changes, { status, updated: isoWithOffset() });
+    if (Object.keys(changes).length === 0) return;
+    await ctx.files.writeFileAtomic(note.relPath, patchFrontMatter(file.content, changes), { author });
+  }
+
+  /** Moves a note into the trash folder, where it (and git history) keeps it recoverable. */
+  async delete(id: string): Promise<string> {
+    const ctx = this.ctx;
+    const note = this.require(id);
+    let target = `${TRASH_DIR}/${note.relPath}`;
+    for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${note.relPath.replace(/\.md$/, `.${n}.md`)}`;
+    await ctx.files.moveFile(note.relPath, target);
+    return target;
+  }
 }

@@ -1,7 +1,7 @@
 // Creating, archiving and showing projects.
 import { existsSync, readdirSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { projectIndexPath } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/vaultIndex";
@@ -22,7 +22,7 @@ const sameName = (dir: string, name: string) => {
   }
 };
 
-export async function createProject(ctx: ServerContext, rawName: unknown): Promise<string> {
+export async function createProject(ctx: VaultAccess, rawName: unknown): Promise<string> {
   const name = typeof rawName === "string" ? rawName.trim() : "";
   if (!NAME_RE.test(name)) throw badRequest("invalid project name", NAME_HINT);
   if (isReservedProjectName(name)) throw badRequest("reserved project name", `"${name}" is reserved; choose another name.`);
@@ -30,18 +30,18 @@ export async function createProject(ctx: ServerContext, rawName: unknown): Promi
   if (sameName(join(ctx.vault, "projects"), name)) throw conflict("project exists", `A project named "${name}" already exists.`);
   if (sameName(join(ctx.vault, "archive"), name))
     throw conflict("project archived", `An archived project is named "${name}"; choose another name.`);
-  await ctx.writeFileAtomic(projectIndexPath(name), renderProjectIndex(name, localDay()));
+  await ctx.files.writeFileAtomic(projectIndexPath(name), renderProjectIndex(name, localDay()));
   ctx.index.refreshProjectFolder(name, true);
   return name;
 }
 
-export async function archiveProject(ctx: ServerContext, name: string): Promise<string> {
+export async function archiveProject(ctx: VaultAccess, name: string): Promise<string> {
   if (name === "inbox" || name === "library") throw badRequest("cannot archive", `The ${name} cannot be archived.`);
   if (!NAME_RE.test(name) || !existsSync(join(ctx.vault, "projects", name)))
     throw notFound("unknown project", `There is no project "${name}".`);
   if (existsSync(join(ctx.vault, "archive", name)))
     throw conflict("already archived", `The archive already holds a project named "${name}"; rename one of them first.`);
-  await ctx.moveFile(`projects/${name}`, `archive/${name}`);
+  await ctx.files.moveFile(`projects/${name}`, `archive/${name}`);
   ctx.index.refreshProjectFolder(name, false);
   return `archive/${name}`;
 }
@@ -70,7 +70,7 @@ const newestFirst = (a: IndexedNote, b: IndexedNote) => (a.created < b.created ?
 /** Days after which a project's status header counts as old. */
 export const STATUS_STALE_DAYS = 7;
 
-export function projectHome(ctx: ServerContext, name: string, now = new Date()) {
+export function projectHome(ctx: VaultAccess, name: string, now = new Date()) {
   const isLibrary = name === "library";
   const info = ctx.index.project(name);
   if (!isLibrary && !info) throw notFound("unknown project", `There is no project "${name}".`);

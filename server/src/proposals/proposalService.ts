@@ -1,7 +1,7 @@
 // Agents propose edits and deletions of vault documents; the user approves or rejects them.
 import { promises as fs, existsSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { PROPOSALS_DIR, TRASH_DIR } from "../index/vaultPaths";
 import { localDay, isoWithOffset } from "../vault/clock";
@@ -11,10 +11,10 @@ import { isProposalId, proposalSummary, type Proposal } from "./proposal";
 
 export const PROPOSAL_CONTENT_MAX = 512 * 1024;
 
-function checkTarget(ctx: ServerContext, path: unknown): { abs: string; rel: string } {
+function checkTarget(ctx: VaultAccess, path: unknown): { abs: string; rel: string } {
   if (typeof path !== "string" || path.trim() === "")
     throw badRequest("missing path", "Name the vault document, e.g. projects/inbox/_index.md.");
-  const target = ctx.resolveVaultPath(path.trim());
+  const target = ctx.files.resolveVaultPath(path.trim());
   if (!target.rel.endsWith(".md"))
     throw badRequest("not a document", "Only markdown documents (.md) of the vault can be changed by a proposal.");
   if (target.rel.startsWith(".sorvanta/")) throw badRequest("not a document", "Sorvanta's own state cannot be changed by a proposal.");
@@ -29,68 +29,78 @@ export interface ProposalInput {
   author: string;
 }
 
-export async function createProposal(ctx: ServerContext, input: ProposalInput): Promise<Proposal> {
-  const target = checkTarget(ctx, input.path);
-  const reason = requireText(input.reason ?? "", "reason", 0, 200);
-  const current = await ctx.readFile(target.rel);
-  if (input.kind === "delete" && !current) throw notFound("no such document", `There is no ${target.rel} to delete.`);
-  let content: string | undefined;
-  if (input.kind === "edit") {
-    if (typeof input.content !== "string") throw badRequest("missing content", "An edit proposal carries the document's full new content.");
-    if (Buffer.byteLength(input.content) > PROPOSAL_CONTENT_MAX)
-      throw badRequest("content too large", "Proposed content is limited to 512 KiB.");
-    if (current && current.content === input.content) throw badRequest("no change", "The proposed content equals the document as it is.");
-    content = input.content;
-  }
-  const id = `p${localDay().replaceAll("-", "")}-${randomBytes(3).toString("hex")}`;
-  const proposal: Proposal = {
-    id,
-    kind: input.kind,
-    path: target.rel,
-    baseHash: current?.hash ?? null,
-    ...(content !== undefined ? { content } : {}),
-    reason,
-    summary: proposalSummary(input.kind, target.rel, reason),
-    author: input.author,
-    created: isoWithOffset(),
-  };
-  await ctx.writeFileAtomic(`${PROPOSALS_DIR}/${id}.json`, JSON.stringify(proposal, null, 2) + "\n", { author: input.author });
-  return proposal;
-}
+/** Proposals made by agents (and the model queue) and the user's decisions on them. */
+export class ProposalService {
+  constructor(private readonly ctx: VaultAccess) {}
 
-async function removeProposal(ctx: ServerContext, id: string): Promise<void> {
-  const rel = `${PROPOSALS_DIR}/${id}.json`;
-  await fs.rm(ctx.resolveVaultPath(rel).abs, { force: true });
-  await ctx.touched([rel]);
-}
-
-/** Applies ("approve") or drops ("reject") a pending proposal. 409 when its target changed since. */
-export async function decideProposal(ctx: ServerContext, id: string, action: unknown): Promise<{ applied: boolean }> {
-  if (action !== "approve" && action !== "reject") throw badRequest("invalid action", 'Send action "approve" or "reject".');
-  const proposal = isProposalId(id) ? ctx.index.proposal(id) : undefined;
-  if (!proposal) throw notFound("unknown proposal", `Proposal ${id} not found; it may have been decided already.`);
-  if (action === "reject") {
-    await removeProposal(ctx, id);
-    return { applied: false };
+  /** Checks and stores a proposal; the document itself is not touched until it is approved. */
+  async create(input: ProposalInput): Promise<Proposal> {
+    const ctx = this.ctx;
+    const target = checkTarget(ctx, input.path);
+    const reason = requireText(input.reason ?? "", "reason", 0, 200);
+    const current = await ctx.files.readFile(target.rel);
+    if (input.kind === "delete" && !current) throw notFound("no such document", `There is no ${target.rel} to delete.`);
+    let content: string | undefined;
+    if (input.kind === "edit") {
+      if (typeof input.content !== "string")
+        throw badRequest("missing content", "An edit proposal carries the document's full new content.");
+      if (Buffer.byteLength(input.content) > PROPOSAL_CONTENT_MAX)
+        throw badRequest("content too large", "Proposed content is limited to 512 KiB.");
+      if (current && current.content === input.content) throw badRequest("no change", "The proposed content equals the document as it is.");
+      content = input.content;
+    }
+    const id = `p${localDay().replaceAll("-", "")}-${randomBytes(3).toString("hex")}`;
+    const proposal: Proposal = {
+      id,
+      kind: input.kind,
+      path: target.rel,
+      baseHash: current?.hash ?? null,
+      ...(content !== undefined ? { content } : {}),
+      reason,
+      summary: proposalSummary(input.kind, target.rel, reason),
+      author: input.author,
+      created: isoWithOffset(),
+    };
+    await ctx.files.writeFileAtomic(`${PROPOSALS_DIR}/${id}.json`, JSON.stringify(proposal, null, 2) + "\n", { author: input.author });
+    return proposal;
   }
-  const target = checkTarget(ctx, proposal.path);
-  // The file is compared and replaced under its lock so a concurrent writer cannot slip between.
-  await ctx.withFileLock(target.rel, async () => {
-    const current = await ctx.readFile(target.rel);
-    if ((current?.hash ?? null) !== proposal.baseHash) {
-      throw conflict(
-        "document changed",
-        `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
-      );
+
+  private async remove(id: string): Promise<void> {
+    const ctx = this.ctx;
+    const rel = `${PROPOSALS_DIR}/${id}.json`;
+    await fs.rm(ctx.files.resolveVaultPath(rel).abs, { force: true });
+    await ctx.files.touched([rel]);
+  }
+
+  /** Applies ("approve") or drops ("reject") a pending proposal. 409 when its target changed since. */
+  async decide(id: string, action: unknown): Promise<{ applied: boolean }> {
+    const ctx = this.ctx;
+    if (action !== "approve" && action !== "reject") throw badRequest("invalid action", 'Send action "approve" or "reject".');
+    const proposal = isProposalId(id) ? ctx.index.proposal(id) : undefined;
+    if (!proposal) throw notFound("unknown proposal", `Proposal ${id} not found; it may have been decided already.`);
+    if (action === "reject") {
+      await this.remove(id);
+      return { applied: false };
     }
-    if (proposal.kind === "edit") {
-      await ctx.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });
-    } else {
-      let trash = `${TRASH_DIR}/${target.rel}`;
-      for (let n = 1; existsSync(join(ctx.vault, trash)); n++) trash = `${TRASH_DIR}/${target.rel.replace(/\.md$/, `.${n}.md`)}`;
-      await ctx.moveFile(target.rel, trash, { author: proposal.author });
-    }
-  });
-  await removeProposal(ctx, id);
-  return { applied: true };
+    const target = checkTarget(ctx, proposal.path);
+    // The file is compared and replaced under its lock so a concurrent writer cannot slip between.
+    await ctx.files.withFileLock(target.rel, async () => {
+      const current = await ctx.files.readFile(target.rel);
+      if ((current?.hash ?? null) !== proposal.baseHash) {
+        throw conflict(
+          "document changed",
+          `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
+        );
+      }
+      if (proposal.kind === "edit") {
+        await ctx.files.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });
+      } else {
+        let trash = `${TRASH_DIR}/${target.rel}`;
+        for (let n = 1; existsSync(join(ctx.vault, trash)); n++) trash = `${TRASH_DIR}/${target.rel.replace(/\.md$/, `.${n}.md`)}`;
+        await ctx.files.moveFile(target.rel, trash, { author: proposal.author });
+      }
+    });
+    await this.remove(id);
+    return { applied: true };
+  }
 }

@@ -2,14 +2,15 @@
 // and a run that works through them one by one and turns each answer into a proposal.
 import { promises as fs } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
-import { ApiError, badRequest, conflict } from "../errors";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
+import { badRequest, conflict, DomainError } from "../errors";
 import { chatComplete } from "../model/chatCompletion";
 import { checkBaseUrl } from "../model/llmSettings";
 import { checkModelAddress } from "../model/modelAddress";
 import { ModelError } from "../model/modelError";
 import { parseNote } from "../notes/noteDocument";
-import { createProposal } from "../proposals/proposalService";
+import type { ProposalService } from "../proposals/proposalService";
+import type { ConfigService } from "../settings/configService";
 import { isoWithOffset } from "../vault/clock";
 import { readQueue, queueFile, writeQueue, type QueueState, type QueueTask, type TaskKind } from "./queueFile";
 import { applyReply, needsWeeklySummary, noteTasks, taskPrompt, UnusableReply } from "./queueTasks";
@@ -26,23 +27,25 @@ export interface RunOutcome {
   error?: string;
 }
 
-const queues = new WeakMap<ServerContext, ModelQueue>();
-
-/** The one queue of a server. */
-export function modelQueue(ctx: ServerContext): ModelQueue {
-  let q = queues.get(ctx);
-  if (!q) queues.set(ctx, (q = new ModelQueue(ctx)));
-  return q;
+/** What the queue works with: the vault, its settings, and proposals for the results. */
+export interface ModelQueueDeps {
+  vault: VaultAccess;
+  config: ConfigService;
+  proposals: ProposalService;
 }
 
+/** The one model queue of a server. */
 export class ModelQueue {
   private state: QueueState = { tasks: [], done: {} };
   private readonly file: string;
   private saving: Promise<void> = Promise.resolve();
   private running = false;
 
-  constructor(private readonly ctx: ServerContext) {
-    this.file = queueFile(ctx.vault);
+  private readonly ctx: VaultAccess;
+
+  constructor(private readonly deps: ModelQueueDeps) {
+    this.ctx = deps.vault;
+    this.file = queueFile(deps.vault.vault);
   }
 
   /** The tasks that wait, oldest first, as bootstrap lists them. */
@@ -89,7 +92,7 @@ export class ModelQueue {
   private async offerWeekly(files: string[]): Promise<void> {
     let added = false;
     for (const rel of files.filter((f) => /^work\/[^/]+\.md$/i.test(f))) {
-      const file = await this.ctx.readFile(rel).catch(() => null);
+      const file = await this.ctx.files.readFile(rel).catch(() => null);
       if (file && needsWeeklySummary(rel, file.content)) added = this.offer(rel, rel.slice(5, -3), file.hash, ["weekly-summary"]) || added;
     }
     if (added) this.save();
@@ -120,7 +123,7 @@ export class ModelQueue {
   }
 
   private async runTasks(): Promise<RunOutcome> {
-    const llm = (await this.ctx.readConfig()).llm ?? {};
+    const llm = (await this.deps.config.read()).llm ?? {};
     if (llm.enabled !== true)
       throw badRequest("model channel off", "Turn on the background LLM channel and save the settings; nothing is sent while it is off.");
     const baseUrl = typeof llm.baseUrl === "string" ? llm.baseUrl : "";
@@ -135,7 +138,7 @@ export class ModelQueue {
 
     let processed = 0;
     for (const task of this.state.tasks.slice(0, TASKS_PER_RUN)) {
-      const file = await this.ctx.readFile(task.path).catch(() => null);
+      const file = await this.ctx.files.readFile(task.path).catch(() => null);
       const note = file ? parseNote(file.content) : null;
       const still =
         file &&
@@ -148,10 +151,10 @@ export class ModelQueue {
       try {
         const reply = await chatComplete({ baseUrl, model, apiKey, system: prompt.system, user: prompt.user, timeoutMs });
         const content = applyReply(task.kind, file.content, note, reply);
-        await createProposal(this.ctx, { kind: "edit", path: task.path, content, reason: prompt.reason, author: model });
+        await this.deps.proposals.create({ kind: "edit", path: task.path, content, reason: prompt.reason, author: model });
       } catch (err) {
-        if (!(err instanceof ApiError || err instanceof UnusableReply)) throw err;
-        task.error = err instanceof ApiError ? err.hint : err.message;
+        if (!(err instanceof DomainError || err instanceof UnusableReply)) throw err;
+        task.error = err instanceof DomainError ? err.hint : err.message;
         task.attempts = (task.attempts ?? 0) + 1;
         this.save();
         // With nothing done yet, the call fails with the model's own status (unreachable, timeout…).

@@ -1,6 +1,6 @@
 // Compressing an agent's note: its full text is committed first, then the file is rewritten
 // to title, conclusion and up to three key points and marked reviewed.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { ApiError, conflict, notFound } from "../errors";
 import { isoWithOffset } from "../vault/clock";
 import { commitCurrentVersion } from "./commitCurrentVersion";
@@ -15,15 +15,15 @@ export interface CompressAnswer {
   fullTextCommit: string;
 }
 
-export async function compressNote(ctx: ServerContext, id: string): Promise<CompressAnswer> {
+export async function compressNote(ctx: VaultAccess, id: string): Promise<CompressAnswer> {
   const note = ctx.index.getNote(id);
   if (!note) throw notFound("unknown note", `There is no note ${id}.`);
   if (!note.by || note.by === "human") {
     throw conflict("not an agent note", "Only notes written by agents are compressed; edit your own notes in the editor.");
   }
   const rel = note.relPath;
-  return ctx.withFileLock(rel, async () => {
-    const current = await ctx.readFile(rel);
+  return ctx.files.withFileLock(rel, async () => {
+    const current = await ctx.files.readFile(rel);
     if (!current) throw notFound("unknown note", `The note ${id} is gone.`);
     const saved = await commitCurrentVersion(ctx, rel, `Keep full text of ${id} before compressing`, note.by);
     // Refuse rather than drop text that history does not hold byte for byte.
@@ -36,7 +36,7 @@ export async function compressNote(ctx: ServerContext, id: string): Promise<Comp
     }
     const compressed = compressNoteText(current.content, isoWithOffset());
     if (!compressed) throw conflict("not a note", `The file of ${id} has no readable front matter.`);
-    const hash = await ctx.writeFileAtomic(rel, compressed.content);
+    const hash = await ctx.files.writeFileAtomic(rel, compressed.content);
     return { id, hash, keyPoints: compressed.keyPoints, fullTextCommit: saved.commit };
   });
 }

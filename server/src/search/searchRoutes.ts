@@ -1,15 +1,14 @@
 // GET /api/search?q=…&project=…&type=…&agent=…&commit=… — the search page's results.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
+import type { Services } from "../services/services";
 import { textParam } from "./queryParams";
 import type { SearchHit } from "./types";
-import { attachSearchIndex, searchIndexReady } from "./vaultSearchIndex";
 
-export function searchRoutes(app: FastifyInstance, ctx: ServerContext): void {
+export function searchRoutes(app: FastifyInstance, s: Pick<Services, "search">): void {
   // The app starts loading the search index as soon as the vault index is loaded; an app built
   // without it (tests, tools) starts on its first API call, so it is ready when the user searches.
   app.addHook("onRequest", async (req) => {
-    if (req.url.startsWith("/api/")) attachSearchIndex(ctx);
+    if (req.url.startsWith("/api/")) void s.search.start();
   });
   app.get("/api/search", async (req): Promise<SearchHit[]> => {
     const q = textParam(req.query, "q", 1000);
@@ -19,6 +18,6 @@ export function searchRoutes(app: FastifyInstance, ctx: ServerContext): void {
       agent: textParam(req.query, "agent"),
       commit: textParam(req.query, "commit"),
     };
-    return (await searchIndexReady(ctx)).search(q, filters);
+    return (await s.search.ready()).search(q, filters);
   });
 }

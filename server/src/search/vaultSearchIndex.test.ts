@@ -4,11 +4,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deserialize } from "node:v8";
 import { afterAll, describe, expect, it, vi } from "vitest";
-import { createContext } from "../context";
+import { createServices } from "../services/createServices";
 import { CACHE_MIN_NOTES } from "../index/indexCache";
 import { renderNote } from "../notes/noteDocument";
 import { NoteSearchIndex } from "./NoteSearchIndex";
-import { searchIndexReady } from "./vaultSearchIndex";
 
 const base = mkdtempSync(join(tmpdir(), "sv-search-cache-"));
 const vault = join(base, "vault");
@@ -40,7 +39,7 @@ const write = (i: number, title: string, status = "active") =>
 const QUERIES = ["cache", "retry parser", "zebra crossing", "quokka", "walrus", "缓存", "sock", "budgte", "", "lightning"];
 
 async function opened(useCache: boolean) {
-  const ctx = createContext(vault, { commitDelayMs: 60_000, log: () => undefined });
+  const ctx = createServices(vault, { commitDelayMs: 60_000, log: () => undefined });
   await ctx.index.load(useCache ? cacheFile : undefined);
   return ctx;
 }
@@ -67,7 +66,7 @@ describe("the search index in the start-up cache", () => {
       write(i, `${WORDS[i % 10]} ${WORDS[(i + 1) % 10]} note ${i}`, i % 17 === 0 ? "superseded" : "active");
     write(2, "walrus migration plan");
     const first = await opened(true);
-    await searchIndexReady(first);
+    await first.search.ready();
     await expect.poll(cachedSections, { timeout: 60_000 }).toContain("search");
 
     // Changed (with a later modification time, as any editor leaves), removed and added notes.
@@ -79,7 +78,7 @@ describe("the search index in the start-up cache", () => {
 
     const restore = vi.spyOn(NoteSearchIndex, "restore");
     const second = await opened(true);
-    const ready = searchIndexReady(second);
+    const ready = second.search.ready();
     // A note written while the cached index is still loading.
     write(CACHE_MIN_NOTES + 1, "lightning talk outline");
     await second.index.refreshFile(rel(CACHE_MIN_NOTES + 1));
@@ -87,7 +86,7 @@ describe("the search index in the start-up cache", () => {
     expect(await restore.mock.results[0]?.value).toBeInstanceOf(NoteSearchIndex);
     restore.mockRestore();
 
-    const fresh = await searchIndexReady(await opened(false));
+    const fresh = await (await opened(false)).search.ready();
     const got = answers(restored);
     expect(got).toEqual(answers(fresh));
     expect(got[2]).toEqual([expect.stringContaining(`${idOf(1)} title zebra crossing redesign`)]);

@@ -2,17 +2,12 @@
 // holds one (then brought up to date with the notes changed since), else it is filled from the
 // loaded vault index in small chunks, so the server keeps answering meanwhile. Searches wait until
 // it is whole; from then on it is kept current note by note from the vault index's change stream.
-import type { ServerContext } from "../context";
-import type { IndexChange, IndexedNote } from "../index/vaultIndex";
+import type { IndexChange, IndexedNote, VaultIndex } from "../index/vaultIndex";
 import { NoteSearchIndex, type SearchSnapshot } from "./NoteSearchIndex";
 
 const BUILD_CHUNK = 250;
 /** The start-up cache section that keeps the search index. */
 const CACHE_SECTION = "search";
-
-interface Holder {
-  ready: Promise<NoteSearchIndex>;
-}
 
 /** What the start-up cache keeps: the index and the vault path of each note it holds. */
 interface CachedSearch {
@@ -20,17 +15,20 @@ interface CachedSearch {
   paths: string[];
 }
 
-const holders = new WeakMap<ServerContext, Holder>();
+/** What the search index follows: the vault index of the process. */
+interface Source {
+  index: VaultIndex;
+}
 
 /** Puts the vault's current version of a note into the index, or takes the note out. */
-function sync(ctx: ServerContext, index: NoteSearchIndex, id: string): void {
+function sync(ctx: Source, index: NoteSearchIndex, id: string): void {
   // The vault index settles id clashes (a live note wins over an archived copy).
   const note = ctx.index.getNote(id);
   if (!note) index.remove(id);
   else if (index.get(id) !== note) index.upsert(note);
 }
 
-function apply(ctx: ServerContext, index: NoteSearchIndex, change: IndexChange): void {
+function apply(ctx: Source, index: NoteSearchIndex, change: IndexChange): void {
   if (change.kind !== "note") return;
   if (change.note) sync(ctx, index, change.note.id);
   if (change.previous && change.previous.id !== change.note?.id) sync(ctx, index, change.previous.id);
@@ -39,7 +37,7 @@ function apply(ctx: ServerContext, index: NoteSearchIndex, change: IndexChange):
 const nextTurn = (): Promise<void> => new Promise((resolve) => setImmediate(resolve));
 
 /** The cached index, holding the notes as they were cached (changed ones are synced after). */
-function restore(ctx: ServerContext): NoteSearchIndex | null {
+function restore(ctx: Source): NoteSearchIndex | null {
   const cache = ctx.index.takeStartupCache();
   const kept = cache?.sections[CACHE_SECTION] as CachedSearch | undefined;
   if (!cache || !kept?.snapshot || !Array.isArray(kept.paths) || kept.paths.length !== kept.snapshot.ids?.length) return null;
@@ -57,7 +55,7 @@ function restore(ctx: ServerContext): NoteSearchIndex | null {
  * whole (changes to notes not yet synced are harmless: each note is read when its turn comes).
  * Searches wait for the promise, so none sees a partial index.
  */
-async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void, after: Promise<void>): Promise<NoteSearchIndex> {
+async function fill(ctx: Source, follow: (index: NoteSearchIndex) => void, after: Promise<void>): Promise<NoteSearchIndex> {
   await after;
   await nextTurn();
   const restored = restore(ctx);
@@ -83,31 +81,36 @@ async function fill(ctx: ServerContext, follow: (index: NoteSearchIndex) => void
   return index;
 }
 
-/**
- * Starts following the vault and filling the index, once `after` settles; call only once the vault
- * index is loaded. Searches wait for the whole index.
- */
-export function attachSearchIndex(ctx: ServerContext, after: Promise<void> = Promise.resolve()): Holder {
-  const existing = holders.get(ctx);
-  if (existing) return existing;
-  let building: NoteSearchIndex | null = null;
-  let index: NoteSearchIndex | null = null;
-  ctx.index.subscribe((change) => {
-    if (building) apply(ctx, building, change);
-  });
-  const ready = fill(ctx, (b) => (building = b), after).then((whole) => (index = whole));
-  ctx.index.addCacheSection(CACHE_SECTION, (): CachedSearch | undefined => {
-    // Only a whole index is kept.
-    if (!index) return undefined;
-    const snapshot = index.snapshot();
-    return { snapshot, paths: snapshot.ids.map((id) => (index!.get(id) as IndexedNote).relPath) };
-  });
-  const holder: Holder = { ready };
-  holders.set(ctx, holder);
-  return holder;
-}
+/** The one search index of a process, started once the vault index is loaded. */
+export class SearchIndexHolder {
+  private started: Promise<NoteSearchIndex> | null = null;
 
-/** The context's search index once it holds every note of the vault. */
-export function searchIndexReady(ctx: ServerContext): Promise<NoteSearchIndex> {
-  return attachSearchIndex(ctx).ready;
+  constructor(private readonly ctx: Source) {}
+
+  /**
+   * Starts following the vault and filling the index, once `after` settles; call only once the
+   * vault index is loaded. Later calls return the same promise.
+   */
+  start(after: Promise<void> = Promise.resolve()): Promise<NoteSearchIndex> {
+    if (this.started) return this.started;
+    const ctx = this.ctx;
+    let building: NoteSearchIndex | null = null;
+    let index: NoteSearchIndex | null = null;
+    ctx.index.subscribe((change) => {
+      if (building) apply(ctx, building, change);
+    });
+    this.started = fill(ctx, (b) => (building = b), after).then((whole) => (index = whole));
+    ctx.index.addCacheSection(CACHE_SECTION, (): CachedSearch | undefined => {
+      // Only a whole index is kept.
+      if (!index) return undefined;
+      const snapshot = index.snapshot();
+      return { snapshot, paths: snapshot.ids.map((id) => (index!.get(id) as IndexedNote).relPath) };
+    });
+    return this.started;
+  }
+
+  /** The index once it holds every note of the vault (starting it now if nothing did). */
+  ready(): Promise<NoteSearchIndex> {
+    return this.start();
+  }
 }

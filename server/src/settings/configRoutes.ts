@@ -1,15 +1,15 @@
 // PUT /api/config: the model-channel settings, stored in the settings file outside the vault.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
+import type { Services } from "../services/services";
 import { mergeLlm } from "../model/llmSettings";
-import { maskLlm, updateConfig } from "./configStore";
+import { maskLlm } from "./configStore";
 
-export function configRoutes(app: FastifyInstance, _ctx: ServerContext): void {
+export function configRoutes(app: FastifyInstance, { config }: Pick<Services, "config">): void {
   app.put<{ Body: { llm?: unknown } }>("/api/config", async (req) => {
     const incoming = req.body?.llm;
-    const llm = await updateConfig((config) => {
-      const merged = mergeLlm(config.llm, incoming);
-      return { config: { ...config, llm: merged }, result: merged };
+    const llm = await config.update((stored) => {
+      const merged = mergeLlm(stored.llm, incoming);
+      return { config: { ...stored, llm: merged }, result: merged };
     });
     return { ok: true, llm: maskLlm(llm) };
   });

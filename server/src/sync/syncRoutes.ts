@@ -1,10 +1,9 @@
 // POST /api/sync/remote, /api/sync/run and /api/sync/resolve-conflict; the quiet background fetch.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
-import { BACKGROUND_FETCH_MS, SyncService } from "./syncService";
+import type { Services } from "../services/services";
+import { BACKGROUND_FETCH_MS } from "./syncService";
 
-export function syncRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  const sync = new SyncService(ctx);
+export function syncRoutes(app: FastifyInstance, { sync }: Pick<Services, "sync">): void {
   const every = Number(process.env.SORVANTA_FETCH_INTERVAL_MS ?? BACKGROUND_FETCH_MS);
   sync.startBackgroundFetch(Number.isFinite(every) ? every : BACKGROUND_FETCH_MS);
   app.addHook("onClose", async () => sync.stopBackgroundFetch());

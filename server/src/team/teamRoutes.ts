@@ -1,10 +1,9 @@
 // The team page's calls: the saved hub address and token, and the proxy to the hub.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
 import { forwardToHub } from "./hubProxy";
 import { maskTeamConfig, readTeamConfig, saveTeamConfig } from "./teamConfig";
 
-export function teamRoutes(app: FastifyInstance, _ctx: ServerContext): void {
+export function teamRoutes(app: FastifyInstance): void {
   app.get("/api/team/config", async () => ({ config: maskTeamConfig(await readTeamConfig()) }));
 
   app.put("/api/team/config", async (req) => ({ ok: true, config: maskTeamConfig(await saveTeamConfig(req.body)) }));

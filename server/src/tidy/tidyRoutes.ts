@@ -1,8 +1,8 @@
 // POST /api/tidy: loose markdown files move into the library as notes; `moved` lists from and to.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { tidyVault } from "./tidyVault";
 
-export function tidyRoutes(app: FastifyInstance, ctx: ServerContext): void {
-  app.post("/api/tidy", async () => tidyVault(ctx));
+export function tidyRoutes(app: FastifyInstance, vault: VaultAccess): void {
+  app.post("/api/tidy", async () => tidyVault(vault));
 }

@@ -1,7 +1,7 @@
 // GET /api/timeline?project=…&type=…&agent=…&commit=…&since=…&until=… — the timeline page.
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../context";
 import { badRequest } from "../errors";
+import type { VaultIndex } from "../index/vaultIndex";
 import { isDay } from "../search/localDay";
 import { textParam } from "../search/queryParams";
 import { buildTimeline } from "./buildTimeline";
@@ -14,7 +14,7 @@ function dayParam(query: unknown, name: "since" | "until"): string {
   return day;
 }
 
-export function timelineRoutes(app: FastifyInstance, ctx: ServerContext): void {
+export function timelineRoutes(app: FastifyInstance, { index }: { index: VaultIndex }): void {
   app.get("/api/timeline", async (req): Promise<TimelineData> => {
     const filters: TimelineFilters = {
       project: textParam(req.query, "project"),
@@ -26,7 +26,7 @@ export function timelineRoutes(app: FastifyInstance, ctx: ServerContext): void {
     };
     const now = new Date();
     // An archived copy that shares its id with a live note is left out: the live one counts.
-    const notes = ctx.index.listNotes().filter((note) => !note.archived || ctx.index.getNote(note.id) === note);
-    return buildTimeline({ notes, journals: journalLinesBetween(ctx.index, filters, now) }, filters, now);
+    const notes = index.listNotes().filter((note) => !note.archived || index.getNote(note.id) === note);
+    return buildTimeline({ notes, journals: journalLinesBetween(index, filters, now) }, filters, now);
   });
 }

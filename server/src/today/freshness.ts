@@ -1,10 +1,10 @@
 // Which project index documents may be out of date: notes (and code commits) arrived after the
 // index was last updated and the user has not confirmed the index since.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { FRESHNESS_PATH, projectIndexPath } from "../index/vaultPaths";
 import { isoWithOffset } from "../vault/clock";
-import { readWithHash } from "../vault/atomic";
+import { readWithHash, sha256 } from "../vault/atomic";
 
 export interface FreshnessItem {
   docPath: string;
@@ -17,8 +17,8 @@ type Confirmations = Record<string, { confirmedAt: string; hash: string }>;
 
 const STALE_AFTER_DAYS = 7;
 
-async function readConfirmations(ctx: ServerContext): Promise<Confirmations> {
-  const file = await readWithHash(ctx.resolveVaultPath(FRESHNESS_PATH).abs);
+async function readConfirmations(ctx: VaultAccess): Promise<Confirmations> {
+  const file = await readWithHash(ctx.files.resolveVaultPath(FRESHNESS_PATH).abs);
   if (!file) return {};
   try {
     const parsed = JSON.parse(file.content) as unknown;
@@ -28,7 +28,7 @@ async function readConfirmations(ctx: ServerContext): Promise<Confirmations> {
   }
 }
 
-export async function docFreshness(ctx: ServerContext, now = new Date()): Promise<FreshnessItem[]> {
+export async function docFreshness(ctx: VaultAccess, now = new Date()): Promise<FreshnessItem[]> {
   const confirmations = await readConfirmations(ctx);
   const byProject = new Map<string, { since: number; code: string[] }>();
   const items: FreshnessItem[] = [];
@@ -39,7 +39,7 @@ export async function docFreshness(ctx: ServerContext, now = new Date()): Promis
     if (!info?.indexContent) continue;
     const docPath = projectIndexPath(name);
     const confirmed = confirmations[docPath];
-    const confirmedAt = confirmed && confirmed.hash === ctx.hash(info.indexContent) ? Date.parse(confirmed.confirmedAt) : 0;
+    const confirmedAt = confirmed && confirmed.hash === sha256(info.indexContent) ? Date.parse(confirmed.confirmedAt) : 0;
     threshold.set(name, Math.max(info.indexMtimeMs, confirmedAt || 0));
   }
   for (const n of ctx.index.listNotes()) {
@@ -69,16 +69,16 @@ export async function docFreshness(ctx: ServerContext, now = new Date()): Promis
 }
 
 /** Records that the user checked a document and found it current. */
-export async function confirmFresh(ctx: ServerContext, path: unknown): Promise<{ path: string; confirmedAt: string }> {
+export async function confirmFresh(ctx: VaultAccess, path: unknown): Promise<{ path: string; confirmedAt: string }> {
   if (typeof path !== "string" || path === "") throw badRequest("missing path", "Send the document's path as received.");
-  const target = ctx.resolveVaultPath(path);
-  const doc = await ctx.readFile(target.rel);
+  const target = ctx.files.resolveVaultPath(path);
+  const doc = await ctx.files.readFile(target.rel);
   if (!doc) throw notFound("no such document", `There is no ${target.rel}.`);
   const confirmedAt = isoWithOffset();
-  await ctx.withFileLock(FRESHNESS_PATH, async () => {
+  await ctx.files.withFileLock(FRESHNESS_PATH, async () => {
     const all = await readConfirmations(ctx);
     all[target.rel] = { confirmedAt, hash: doc.hash };
-    await ctx.writeFileAtomic(FRESHNESS_PATH, JSON.stringify(all, null, 2) + "\n");
+    await ctx.files.writeFileAtomic(FRESHNESS_PATH, JSON.stringify(all, null, 2) + "\n");
   });
   return { path: target.rel, confirmedAt };
 }

@@ -1,9 +1,9 @@
 // The Today record: what needs the user's attention today, computed from the in-memory index.
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { noteSummary } from "../projects/projectService";
 import { addDays, daysBetween, localDay } from "../vault/clock";
 import { docFreshness } from "./freshness";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
 
 /** Projects quiet for this many days or more are offered for archiving. */
 export const ARCHIVE_AFTER_DAYS = 60;
@@ -12,13 +12,13 @@ const LIST_LIMIT = 50;
 const newestFirst = (a: { created: string; id: string }, b: { created: string; id: string }) =>
   a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1;
 
-export function proposalsForUi(ctx: ServerContext) {
-  return ctx.index
+export function proposalsForUi(index: VaultIndex) {
+  return index
     .proposals()
     .map((p) => ({ id: p.id, summary: p.summary, author: p.author, kind: p.kind, path: p.path, reason: p.reason, created: p.created }));
 }
 
-function lastActivityByProject(ctx: ServerContext, live: IndexedNote[]): Map<string, string> {
+function lastActivityByProject(ctx: VaultAccess, live: IndexedNote[]): Map<string, string> {
   const last = new Map<string, string>();
   const bump = (project: string, day: string) => {
     if (!day) return;
@@ -41,7 +41,7 @@ function lastActivityByProject(ctx: ServerContext, live: IndexedNote[]): Map<str
   return last;
 }
 
-async function computeToday(ctx: ServerContext, now: Date) {
+async function computeToday(ctx: VaultAccess, now: Date) {
   const date = localDay(now);
   const weekStart = addDays(date, -6);
   const live: IndexedNote[] = [];
@@ -66,7 +66,7 @@ async function computeToday(ctx: ServerContext, now: Date) {
   return {
     date,
     journals: ctx.index.journalDay(date),
-    proposals: proposalsForUi(ctx),
+    proposals: proposalsForUi(ctx.index),
     todayAgentNotes: agentToday.sort(newestFirst).map(noteSummary),
     weekly: {
       openTodos: todos.sort(newestFirst).slice(0, LIST_LIMIT).map(noteSummary),
@@ -80,7 +80,7 @@ async function computeToday(ctx: ServerContext, now: Date) {
 let memo: { key: string; value: Promise<Awaited<ReturnType<typeof computeToday>>> } | null = null;
 
 /** The Today record; computed again only after the vault changed or the minute turned. */
-export function buildToday(ctx: ServerContext, now = new Date()) {
+export function buildToday(ctx: VaultAccess, now = new Date()) {
   const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
   if (memo?.key !== key) {
     const value = computeToday(ctx, now);

@@ -1,10 +1,10 @@
 import type { FastifyInstance } from "fastify";
-import type { ServerContext } from "../../context";
+import type { ChangeBus } from "./changeBus";
 
 const HEARTBEAT_MS = 25_000;
 
 /** GET /api/events: server-sent `vault-changed` events with data {files}. */
-export function eventRoutes(app: FastifyInstance, ctx: ServerContext): void {
+export function eventRoutes(app: FastifyInstance, s: { changes: ChangeBus }): void {
   app.get("/api/events", (req, reply) => {
     reply.hijack();
     const res = reply.raw;
@@ -15,7 +15,7 @@ export function eventRoutes(app: FastifyInstance, ctx: ServerContext): void {
       "x-content-type-options": "nosniff",
     });
     res.write(": connected\n\n");
-    const unsubscribe = ctx.changes.subscribe((files) => {
+    const unsubscribe = s.changes.subscribe((files) => {
       res.write(`event: vault-changed\ndata: ${JSON.stringify({ files })}\n\n`);
     });
     const beat = setInterval(() => res.write(": keep-alive\n\n"), HEARTBEAT_MS);

@@ -1,0 +1,23 @@
+import type { FastifyInstance } from "fastify";
+import type { Services } from "../services/services";
+import { logToJournal } from "./logToJournal";
+
+interface JournalBody {
+  text?: unknown;
+  symbol?: unknown;
+  project?: unknown;
+  date?: unknown;
+  raw?: unknown;
+}
+
+/** POST /api/journal (the quick bar) and DELETE /api/journal. */
+export function journalRoutes(app: FastifyInstance, s: Pick<Services, "journal" | "notes">): void {
+  app.post<{ Body: JournalBody }>("/api/journal", async (req, reply) => {
+    const entry = await logToJournal(s, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
+    return reply.code(201).send({ ok: true, entry });
+  });
+  app.delete<{ Body: JournalBody }>("/api/journal", async (req) => {
+    await s.journal.delete(req.body?.date, req.body?.raw);
+    return { ok: true };
+  });
+}

@@ -1,0 +1,21 @@
+// The answer of GET /api/notes/{id}: the note's summary and file fields, then what relates to it.
+import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
+import { noteSummary } from "../projects/projectService";
+import { relatedFields } from "../related/relatedFields";
+
+export function noteRecord(index: VaultIndex, note: IndexedNote, requestedId: string) {
+  return {
+    ...noteSummary(note),
+    file: note.relPath,
+    bullets: note.bullets,
+    cue: note.cue ?? "",
+    supersedes: note.supersedes ?? null,
+    commit: note.commit ?? null,
+    archived: note.archived,
+    hash: note.hash,
+    mergedFrom: note.mergedFrom ?? [],
+    // A link to a note merged into another leads to the note that took it in.
+    ...(note.id !== requestedId ? { requestedId } : {}),
+    ...relatedFields(note, index),
+  };
+}

@@ -1,0 +1,10 @@
+import type { FastifyInstance } from "fastify";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
+import { confirmFresh } from "./freshness";
+import { buildToday } from "./todayData";
+
+/** GET /api/today and POST /api/docs/confirm-fresh. */
+export function todayRoutes(app: FastifyInstance, vault: VaultAccess): void {
+  app.get("/api/today", async () => buildToday(vault));
+  app.post<{ Body: { path?: unknown } | undefined }>("/api/docs/confirm-fresh", async (req) => confirmFresh(vault, req.body?.path));
+}
