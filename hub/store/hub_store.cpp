@@ -2,45 +2,10 @@
 
 #include "core/seats.h"
 #include "core/token.h"
+#include "store/hub_schema.h"
 
 namespace sorvanta::hub {
 namespace {
-
-constexpr const char* schema = R"sql(
-CREATE TABLE org (
-  id INTEGER PRIMARY KEY CHECK (id = 1),
-  name TEXT NOT NULL,
-  max_seats INTEGER NOT NULL
-);
-CREATE TABLE members (
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
-  role TEXT NOT NULL CHECK (role IN ('owner', 'admin', 'member', 'viewer')),
-  active INTEGER NOT NULL DEFAULT 1,
-  created TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
-);
-CREATE TABLE tokens (
-  id INTEGER PRIMARY KEY,
-  member_id INTEGER NOT NULL REFERENCES members(id),
-  hash TEXT NOT NULL UNIQUE,
-  revoked INTEGER NOT NULL DEFAULT 0,
-  created TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))
-);
-CREATE TABLE journal (
-  id INTEGER PRIMARY KEY,
-  member_id INTEGER NOT NULL REFERENCES members(id),
-  day TEXT NOT NULL,
-  time TEXT NOT NULL,
-  project TEXT NOT NULL,
-  text TEXT NOT NULL,
-  unix_time INTEGER NOT NULL,
-  tz_offset TEXT NOT NULL,
-  in_repo INTEGER NOT NULL DEFAULT 0
-);
-CREATE INDEX journal_by_day ON journal(day, id);
-CREATE INDEX journal_pending ON journal(in_repo) WHERE in_repo = 0;
-)sql";
 
 member_record member_from(const statement& s, int first) {
   member_record m;
@@ -60,14 +25,16 @@ int count_seats(const sqlite_db& db) {
 
 }  // namespace
 
-hub_store::hub_store(const std::string& path) : m_write(path, false), m_read(path, false) {}
+hub_store::hub_store(const std::string& path) : m_write(path, false), m_read(path, false) {
+  migrate(m_write, hub_schema(), path);
+}
 
 void hub_store::create(const std::string& path, const std::string& org_name, int max_seats,
                        const std::string& owner_name, const std::string& owner_email,
                        const std::string& owner_token_hash) {
   sqlite_db db(path, true);
+  migrate(db, hub_schema(), path);
   transaction t(db);
-  db.exec(schema);
   statement(db, "INSERT INTO org (id, name, max_seats) VALUES (1, ?, ?)")
       .bind(1, org_name)
       .bind(2, static_cast<std::int64_t>(max_seats))

@@ -11,6 +11,7 @@
 
 #include "core/hub_error.h"
 #include "core/roles.h"
+#include "store/schema_migrations.h"
 #include "store/sqlite_db.h"
 
 namespace sorvanta::hub {
@@ -62,10 +63,11 @@ class hub_store {
  public:
   static constexpr const char* file_name = "hub.db";
 
-  // Opens the database of an existing hub; throws sqlite_error when it cannot.
+  // Opens the database of an existing hub and brings its tables up to this build's schema; throws
+  // sqlite_error when it cannot, schema_too_new when a newer sorvanta-hub wrote it.
   explicit hub_store(const std::string& path);
 
-  // Creates the tables, the organisation and its owner (init only).
+  // Creates the tables (every migration), the organisation and its owner (init only).
   static void create(const std::string& path, const std::string& org, int max_seats, const std::string& owner_name,
                      const std::string& owner_email, const std::string& owner_token_hash);
 
