@@ -1,7 +1,9 @@
 // The document toolbar: path and save state, view modes, layouts and the canvas's actions.
 import type { Locale, UiTextRecord } from "../foundation/texts";
 import { LAYOUT_CHOICES } from "./layoutChoices";
+import { saveStatusLabel } from "./sessionNotices";
 import type { SaveStatus } from "./useDocumentSession";
+import "./savePill.css";
 
 export type DocMode = "split" | "markdown" | "mindmap";
 
@@ -44,7 +46,7 @@ export function DocToolbar(props: DocToolbarProps) {
       <div className="sv-doc-path" title={docPath}>
         <span className="sv-path-label">{docPath}</span>
         <span className={`sv-save-pill ${readonly ? "ro" : saveStatus}`}>
-          {readonly ? texts.readOnly : saveStatus === "saving" ? texts.saving : texts.saved}
+          {readonly ? texts.readOnly : saveStatusLabel(saveStatus, texts)}
         </span>
         {noteId && (
           <button type="button" className="sv-link-btn" onClick={() => props.onOpenEvolution(noteId)}>

@@ -136,6 +136,26 @@ describe("text saves", () => {
     expect(editor().value).toBe("one two");
   });
 
+  it("says Saved only once the last text typed is on disk", async () => {
+    const first = deferred();
+    const server = await open({ "GET /api/doc": () => ok(record()), "PUT /api/doc": () => first.promise });
+    type("one");
+    expect(screen.getByText("Unsaved")).toHaveClass("sv-save-pill", "unsaved");
+    await elapse(300);
+    type("one two");
+    first.release(saved({ hash: "h2" }));
+    await settle();
+    // "one" is on disk; "one two" is still waiting for its pause.
+    expect(screen.getByText("Unsaved")).toHaveClass("sv-save-pill", "unsaved");
+    server.routes["PUT /api/doc"] = () => saved({ hash: "h3" });
+    await elapse(300);
+    expect(screen.getByText("Saved")).toHaveClass("sv-save-pill", "saved");
+    expect(server.sent("PUT", "/api/doc").map((r) => [r.body?.content, r.body?.baseHash])).toEqual([
+      ["one", "h1"],
+      ["one two", "h2"],
+    ]);
+  });
+
   it.each([
     [
       "with a draft and a warning",
@@ -160,8 +180,8 @@ describe("text saves", () => {
     expect(server.sent("PUT", "/api/doc")).toHaveLength(1);
   });
 
-  it("keeps the text and reports a failed save", async () => {
-    await open({
+  it("keeps the text, reports a failed save and says it is not saved until a retry lands", async () => {
+    const server = await open({
       "GET /api/doc": () => ok(record()),
       "PUT /api/doc": () => ({ status: 500, body: { error: "disk full" } }),
     });
@@ -170,7 +190,15 @@ describe("text saves", () => {
     await settle();
     expect(editor().value).toBe("mine");
     expect(notify).toHaveBeenCalledWith("disk full");
-    expect(screen.getByText("Saved")).toBeInTheDocument();
+    expect(screen.getByText("Not saved — retrying")).toHaveClass("sv-save-pill", "retrying");
+    server.routes["PUT /api/doc"] = () => saved({ hash: "h2" });
+    await elapse(1000);
+    expect(server.sent("PUT", "/api/doc").map((r) => [r.body?.content, r.body?.baseHash])).toEqual([
+      ["mine", "h1"],
+      ["mine", "h1"],
+    ]);
+    expect(screen.getByText("Saved")).toHaveClass("sv-save-pill", "saved");
+    expect(notify).toHaveBeenCalledTimes(1);
   });
 
   it("sends a scheduled text only once when a layout change saves it at once", async () => {

@@ -25,7 +25,7 @@ export interface DocumentViewProps {
 export function DocumentView({ docPath, noteId, locale, externalVersion, onSelectNote, onOpenEvolution, onNotify }: DocumentViewProps) {
   const texts = uiTexts[locale];
   const [mode, setMode] = useState<DocMode>("split");
-  const session = useDocumentSession({ docPath, noteId, externalVersion, onNotify });
+  const session = useDocumentSession({ docPath, noteId, externalVersion, texts, onNotify });
   const map = useRef<MindMapEditorHandle>(null);
 
   const exportAs = (type: MapExportType) => {
