@@ -4,7 +4,7 @@
 import { existsSync, promises as fs } from "node:fs";
 import { dirname, join } from "node:path";
 import YAML from "yaml";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { TRASH_DIR } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/vaultIndex";
@@ -14,7 +14,7 @@ import { writeFileAtomic } from "../vault/atomic";
 import { isoWithOffset } from "../vault/clock";
 import { addKeyPoints, missingPoints } from "./mergeText";
 
-function requireMergeable(ctx: ServerContext, id: unknown, role: string): IndexedNote {
+function requireMergeable(ctx: VaultAccess, id: unknown, role: string): IndexedNote {
   if (typeof id !== "string" || id === "")
     throw badRequest(`missing ${role}`, `Name both notes: keepId (the note kept) and dropId (the note merged into it).`);
   const note = isNoteId(id) ? ctx.index.getNote(id) : undefined;
@@ -31,13 +31,13 @@ function requireMergeable(ctx: ServerContext, id: unknown, role: string): Indexe
 }
 
 /** A note file on disk that the index could not read, found by its id; null when there is none. */
-function unreadableNoteFile(ctx: ServerContext, id: string): string | null {
+function unreadableNoteFile(ctx: VaultAccess, id: string): string | null {
   const folders = ["library/notes", ...ctx.index.projects().map((p) => `projects/${p}/notes`)];
   return folders.map((f) => `${f}/${id}.md`).find((rel) => existsSync(join(ctx.vault, rel))) ?? null;
 }
 
-async function readWhole(ctx: ServerContext, note: IndexedNote): Promise<{ content: string; hash: string; parsed: ParsedNote }> {
-  const file = await ctx.readFile(note.relPath);
+async function readWhole(ctx: VaultAccess, note: IndexedNote): Promise<{ content: string; hash: string; parsed: ParsedNote }> {
+  const file = await ctx.files.readFile(note.relPath);
   if (!file) throw notFound("unknown note", `Note ${note.id} is no longer on disk.`);
   const { fm } = splitFrontMatter(file.content);
   const parsed = parseNote(file.content);
@@ -51,7 +51,7 @@ function midMerge(vault: string): boolean {
   return ["MERGE_HEAD", "rebase-merge", "rebase-apply", "CHERRY_PICK_HEAD"].some((m) => existsSync(join(vault, ".git", m)));
 }
 
-export async function mergeNotes(ctx: ServerContext, body: { keepId?: unknown; dropId?: unknown }) {
+export async function mergeNotes(ctx: VaultAccess, body: { keepId?: unknown; dropId?: unknown }) {
   if (typeof body.keepId === "string" && body.keepId === body.dropId) {
     throw badRequest("same note", "A note cannot be merged with itself; pick two different notes.");
   }
@@ -71,22 +71,22 @@ export async function mergeNotes(ctx: ServerContext, body: { keepId?: unknown; d
   let trashPath = `${TRASH_DIR}/${drop.relPath}`;
   for (let n = 1; existsSync(join(ctx.vault, trashPath)); n++) trashPath = `${TRASH_DIR}/${drop.relPath.replace(/\.md$/, `.${n}.md`)}`;
 
-  const commit = await ctx.git.run(async () => {
+  const commit = await ctx.git.run(async (session) => {
     // A save of A since it was read would be lost under the merged text: let the person retry.
-    if ((await ctx.readFile(keep.relPath))?.hash !== kept.hash) {
+    if ((await ctx.files.readFile(keep.relPath))?.hash !== kept.hash) {
       throw conflict("note changed", `Note ${keep.id} changed while merging; look at the duplicates again and merge once more.`);
     }
-    const tracked = (await ctx.git.git(["ls-files", "-z", "--", drop.relPath], true)) !== "";
-    await writeFileAtomic(ctx.resolveVaultPath(keep.relPath).abs, content);
-    const trashAbs = ctx.resolveVaultPath(trashPath).abs;
+    const tracked = (await session.git(["ls-files", "-z", "--", drop.relPath], true)) !== "";
+    await writeFileAtomic(ctx.files.resolveVaultPath(keep.relPath).abs, content);
+    const trashAbs = ctx.files.resolveVaultPath(trashPath).abs;
     await fs.mkdir(dirname(trashAbs), { recursive: true });
-    await fs.rename(ctx.resolveVaultPath(drop.relPath).abs, trashAbs);
+    await fs.rename(ctx.files.resolveVaultPath(drop.relPath).abs, trashAbs);
     const paths = [keep.relPath, trashPath, ...(tracked ? [drop.relPath] : [])];
-    await ctx.git.git(["add", "-A", "--", ...paths]);
-    await ctx.git.git(["commit", "-q", "--no-verify", "-m", `Merge note ${drop.id} into ${keep.id}`, "--", ...paths]);
-    return (await ctx.git.git(["rev-parse", "HEAD"], true)).trim();
+    await session.git(["add", "-A", "--", ...paths]);
+    await session.git(["commit", "-q", "--no-verify", "-m", `Merge note ${drop.id} into ${keep.id}`, "--", ...paths]);
+    return (await session.git(["rev-parse", "HEAD"], true)).trim();
   });
   // The index, the change stream and (finding nothing left to commit) the git queue catch up.
-  await ctx.touched([keep.relPath, drop.relPath, trashPath]);
+  await ctx.files.touched([keep.relPath, drop.relPath, trashPath]);
   return { ok: true, keptId: keep.id, droppedId: drop.id, addedPoints: added, trashPath, commit };
 }

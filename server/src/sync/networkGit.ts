@@ -1,6 +1,6 @@
 // How git talks to a remote: never a prompt (a sync started from the window has no terminal to
 // answer one), never an askpass window, a bounded time, and no transport that runs programs.
-import type { GitQueue } from "../git/gitQueue";
+import type { GitSession } from "../git/gitSession";
 
 export const NETWORK_TIMEOUT_MS = 120_000;
 
@@ -20,8 +20,8 @@ export function networkEnv(sshCommand: string): NodeJS.ProcessEnv {
 }
 
 /** The remote and the user's own ssh command (environment first, as git itself does), in one git call. */
-export async function remoteSettings(git: GitQueue): Promise<{ url: string; sshCommand: string }> {
-  const out = await git.git(["config", "-z", "--get-regexp", "^(remote\\.origin\\.url|core\\.sshcommand)$"], true);
+export async function remoteSettings(session: GitSession): Promise<{ url: string; sshCommand: string }> {
+  const out = await session.git(["config", "-z", "--get-regexp", "^(remote\\.origin\\.url|core\\.sshcommand)$"], true);
   const values = new Map(
     out
       .split("\0")
@@ -35,6 +35,6 @@ export async function remoteSettings(git: GitQueue): Promise<{ url: string; sshC
 }
 
 /** Runs a network git command in a queued task. */
-export function networkGit(git: GitQueue, sshCommand: string, args: string[]): Promise<string> {
-  return git.git([...NETWORK_CONFIG, ...args], false, { env: networkEnv(sshCommand), timeoutMs: NETWORK_TIMEOUT_MS });
+export function networkGit(session: GitSession, sshCommand: string, args: string[]): Promise<string> {
+  return session.git([...NETWORK_CONFIG, ...args], false, { env: networkEnv(sshCommand), timeoutMs: NETWORK_TIMEOUT_MS });
 }

@@ -3,8 +3,9 @@
 // queue; one sync at a time.
 import { existsSync, promises as fs } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict } from "../errors";
+import type { GitSession } from "../git/gitSession";
 import { GitError } from "../git/runGit";
 import { resolveConflict, showLocalSide, unmergedPaths, type ResolveOutcome } from "./conflicts";
 import { networkGit, remoteSettings } from "./networkGit";
@@ -40,14 +41,10 @@ export class SyncService {
   private lastFetchError = "";
   private remoteCache: { stamp: string; url: string; sshCommand: string } | null = null;
 
-  constructor(private readonly ctx: ServerContext) {}
+  constructor(private readonly ctx: VaultAccess) {}
 
-  private get git() {
-    return this.ctx.git;
-  }
-
-  private async count(range: string): Promise<number> {
-    return Number((await this.git.git(["rev-list", "--count", range], true)).trim()) || 0;
+  private async count(session: GitSession, range: string): Promise<number> {
+    return Number((await session.git(["rev-list", "--count", range], true)).trim()) || 0;
   }
 
   /** Saves (or, when empty, removes) the vault's remote `origin`. */
@@ -55,26 +52,26 @@ export class SyncService {
     const check = checkRemoteUrl(input);
     if (!check.ok) throw badRequest(check.error, check.hint);
     const url = check.url;
-    await this.git.run(async () => {
+    await this.ctx.git.run(async (session) => {
       try {
-        const has = (await this.git.git(["remote"], true)).split("\n").includes("origin");
+        const has = (await session.git(["remote"], true)).split("\n").includes("origin");
         if (url === "") {
-          if (has) await this.git.git(["remote", "remove", "origin"]);
+          if (has) await session.git(["remote", "remove", "origin"]);
         } else {
-          await this.git.git(["remote", has ? "set-url" : "add", "--", "origin", url]);
+          await session.git(["remote", has ? "set-url" : "add", "--", "origin", url]);
           // The branch follows origin's branch of the same name, so ahead/behind can be counted
           // from the first fetch on, before anything was ever pushed.
           const branch = await this.branchName();
           if (branch) {
-            await this.git.git(["config", `branch.${branch}.remote`, "origin"]);
-            await this.git.git(["config", `branch.${branch}.merge`, `refs/heads/${branch}`]);
+            await session.git(["config", `branch.${branch}.remote`, "origin"]);
+            await session.git(["config", `branch.${branch}.merge`, `refs/heads/${branch}`]);
           }
         }
       } catch (err) {
         if (err instanceof GitError) throw badRequest("remote not saved", safeGitMessage(err.stderr, url));
         throw err;
       }
-      await this.git.refreshSyncNow();
+      await this.ctx.syncStatus.refreshNow(session);
     });
     this.lastFetchError = "";
     this.remoteCache = null;
@@ -89,9 +86,9 @@ export class SyncService {
     try {
       // What is pending is committed first, agents' writes with their agent as author. Every
       // write of the vault, the app's own and others' seen by the watcher, is pending until then.
-      const committed = this.git.hasPending();
-      if (committed) await this.git.flush(false);
-      const outcome = await this.git.run(() => this.syncSteps(committed));
+      const committed = this.ctx.commits.hasPending();
+      if (committed) await this.ctx.commits.flush(false);
+      const outcome = await this.ctx.git.run((session) => this.syncSteps(session, committed));
       this.ctx.changes.notify([]);
       return outcome;
     } finally {
@@ -100,12 +97,12 @@ export class SyncService {
   }
 
   /** The saved remote and ssh command, read again only when .git/config changed. */
-  private async remote(): Promise<{ url: string; sshCommand: string }> {
+  private async remote(session: GitSession): Promise<{ url: string; sshCommand: string }> {
     const stamp = await fs.stat(join(this.ctx.vault, ".git", "config")).then(
       (st) => `${st.mtimeMs}:${st.size}`,
       () => "",
     );
-    if (!this.remoteCache || this.remoteCache.stamp !== stamp) this.remoteCache = { stamp, ...(await remoteSettings(this.git)) };
+    if (!this.remoteCache || this.remoteCache.stamp !== stamp) this.remoteCache = { stamp, ...(await remoteSettings(session)) };
     return this.remoteCache;
   }
 
@@ -116,77 +113,77 @@ export class SyncService {
   }
 
   // Each step is one git process at most: on a busy machine starting git costs more than its work.
-  private async syncSteps(committed: boolean): Promise<SyncResult> {
-    const { url: remote, sshCommand } = await this.remote();
+  private async syncSteps(session: GitSession, committed: boolean): Promise<SyncResult> {
+    const { url: remote, sshCommand } = await this.remote(session);
     if (!remote) return result(false, "no remote saved; the vault is kept in local git only");
     const check = checkRemoteUrl(remote);
     if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
     if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
-      const open = await unmergedPaths(this.git);
+      const open = await unmergedPaths(session);
       if (open.length > 0) {
-        await this.git.refreshSyncNow();
+        await this.ctx.syncStatus.refreshNow(session);
         return result(false, `${open.length} conflict${open.length === 1 ? "" : "s"} to resolve first: choose Keep Local or Use Remote`);
       }
-      await this.git.git(["commit", "-q", "--no-verify", "--no-edit"]);
+      await session.git(["commit", "-q", "--no-verify", "--no-edit"]);
     }
     const branch = await this.branchName();
     if (!branch) return result(false, "the vault is not on a branch; check it out in a terminal first");
 
     try {
-      await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
+      await networkGit(session, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
     } catch (err) {
       if (!(err instanceof GitError)) throw err;
-      if (committed) await this.git.refreshSyncNow();
+      if (committed) await this.ctx.syncStatus.refreshNow(session);
       return result(false, `could not fetch: ${safeGitMessage(err.stderr, remote)}`);
     }
     this.lastFetchError = "";
     const remoteRef = `refs/remotes/origin/${branch}`;
     // "ahead<TAB>behind"; fails when the remote has no such branch yet.
-    const counts = (await this.git.git(["rev-list", "--left-right", "--count", `HEAD...${remoteRef}`], true)).trim();
+    const counts = (await session.git(["rev-list", "--left-right", "--count", `HEAD...${remoteRef}`], true)).trim();
     const remoteHasBranch = /^\d+\s+\d+$/.test(counts);
     const [aheadAtStart, pulled] = remoteHasBranch ? counts.split(/\s+/).map(Number) : [1, 0];
     let ahead = aheadAtStart;
 
     if (pulled > 0) {
-      const outcome = await this.merge(remoteRef, branch, pulled);
+      const outcome = await this.merge(session, remoteRef, branch, pulled);
       if (outcome) {
-        await this.git.refreshSyncNow();
+        await this.ctx.syncStatus.refreshNow(session);
         return outcome;
       }
-      ahead = await this.count(`${remoteRef}..HEAD`);
+      ahead = await this.count(session, `${remoteRef}..HEAD`);
     }
     let pushed = 0;
     if (ahead > 0) {
       try {
-        await networkGit(this.git, sshCommand, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
+        await networkGit(session, sshCommand, ["push", "--quiet", "-u", "origin", `HEAD:refs/heads/${branch}`]);
       } catch (err) {
         if (!(err instanceof GitError)) throw err;
-        await this.git.refreshSyncNow();
+        await this.ctx.syncStatus.refreshNow(session);
         return result(false, "", safeGitMessage(err.stderr, remote), pulled, 0);
       }
-      pushed = remoteHasBranch ? ahead : await this.count("HEAD");
+      pushed = remoteHasBranch ? ahead : await this.count(session, "HEAD");
     }
-    const before = this.git.syncState();
+    const before = this.ctx.syncStatus.current();
     if (committed || pulled || pushed || before.ahead !== 0 || before.behind !== 0 || before.conflicts.length)
-      await this.git.syncSettled(0, 0);
+      await this.ctx.syncStatus.settled(session, 0, 0);
     return result(true, pulled === 0 && pushed === 0 ? "already up to date" : "", "", pulled, pushed);
   }
 
   /** Merges the fetched branch; answers the sync's end when it cannot go on (conflicts, failure). */
-  private async merge(remoteRef: string, branch: string, commits: number): Promise<SyncResult | null> {
-    const before = (await this.git.git(["rev-parse", "HEAD"])).trim();
+  private async merge(session: GitSession, remoteRef: string, branch: string, commits: number): Promise<SyncResult | null> {
+    const before = (await session.git(["rev-parse", "HEAD"])).trim();
     const subject = `sync: merge ${commits} commit${commits === 1 ? "" : "s"} from origin/${branch}`;
     try {
-      await this.git.git(["merge", "-q", "--no-edit", "--no-verify", "--allow-unrelated-histories", "-m", subject, remoteRef]);
+      await session.git(["merge", "-q", "--no-edit", "--no-verify", "--allow-unrelated-histories", "-m", subject, remoteRef]);
     } catch (err) {
       if (!(err instanceof GitError)) throw err;
-      const paths = await unmergedPaths(this.git);
+      const paths = await unmergedPaths(session);
       if (paths.length === 0) {
-        await this.git.git(["merge", "--abort"], true);
+        await session.git(["merge", "--abort"], true);
         return result(false, `could not merge: ${safeGitMessage(err.stderr)}`);
       }
-      await showLocalSide(this.ctx, paths);
-      await this.announce(before);
+      await showLocalSide(this.ctx, session, paths);
+      await this.announce(session, before);
       return result(
         false,
         `${paths.length} conflict${paths.length === 1 ? "" : "s"}: choose Keep Local or Use Remote on the settings page`,
@@ -195,14 +192,14 @@ export class SyncService {
         0,
       );
     }
-    await this.announce(before);
+    await this.announce(session, before);
     return null;
   }
 
   /** Tells the index and the change stream which files the merge changed. */
-  private async announce(before: string): Promise<void> {
-    const changed = splitZ(await this.git.git(["diff", "--name-only", "-z", before], true));
-    if (changed.length) await this.ctx.touched(changed);
+  private async announce(session: GitSession, before: string): Promise<void> {
+    const changed = splitZ(await session.git(["diff", "--name-only", "-z", before], true));
+    if (changed.length) await this.ctx.files.touched(changed);
   }
 
   /** Keeps one side of a conflicted path; the other side becomes a draft. Commits the merge after the last. */
@@ -232,13 +229,13 @@ export class SyncService {
     // Never more than one waiting in the queue, however slow the remote.
     if (this.running || this.fetching) return;
     this.fetching = true;
-    await this.git
-      .run(async () => {
-        const { url: remote, sshCommand } = await this.remote();
+    await this.ctx.git
+      .run(async (session) => {
+        const { url: remote, sshCommand } = await this.remote(session);
         if (!remote || !checkRemoteUrl(remote).ok) return;
-        const before = this.git.syncState();
+        const before = this.ctx.syncStatus.current();
         try {
-          await networkGit(this.git, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
+          await networkGit(session, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
           this.lastFetchError = "";
         } catch (err) {
           if (!(err instanceof GitError)) throw err;
@@ -248,8 +245,8 @@ export class SyncService {
           this.lastFetchError = message;
           return;
         }
-        await this.git.refreshSyncNow();
-        const after = this.git.syncState();
+        await this.ctx.syncStatus.refreshNow(session);
+        const after = this.ctx.syncStatus.current();
         if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
       })
       .finally(() => {

@@ -3,8 +3,9 @@
 // file is never written over: git mv refuses an existing target.
 import { promises as fs, existsSync } from "node:fs";
 import { join } from "node:path";
-import type { ServerContext } from "../context";
+import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { conflict } from "../errors";
+import { vaultInConflict } from "../git/mergeState";
 import { notesFolder } from "../index/vaultPaths";
 import { newNoteId } from "../notes/noteId";
 import { writeFileAtomic } from "../vault/atomic";
@@ -17,20 +18,20 @@ export interface Move {
   to: string;
 }
 
-export async function tidyVault(ctx: ServerContext): Promise<{ moved: Move[] }> {
+export async function tidyVault(ctx: VaultAccess): Promise<{ moved: Move[] }> {
   if ((await findLooseMarkdown(ctx.vault)).length === 0) return { moved: [] };
-  await ctx.git.flush();
-  const moved = await ctx.git.run(async () => {
-    if (await ctx.git.inConflict())
+  await ctx.commits.flush();
+  const moved = await ctx.git.run(async (session) => {
+    if (await vaultInConflict(ctx.vault, session))
       throw conflict("sync conflict", "Resolve the sync conflicts on this page first; tidying would move files that git is merging.");
     const found = await findLooseMarkdown(ctx.vault);
     // Files the user keeps out of git stay where they are.
     const ignored = new Set(
-      (await ctx.git.git(["-c", "core.quotePath=false", "check-ignore", "--", ...found], true)).split("\n").filter(Boolean),
+      (await session.git(["-c", "core.quotePath=false", "check-ignore", "--", ...found], true)).split("\n").filter(Boolean),
     );
     const loose = found.filter((rel) => !ignored.has(rel));
     if (loose.length === 0) return [];
-    await ctx.git.git(["add", "--", ...loose]);
+    await session.git(["add", "--", ...loose]);
     const moves: Move[] = [];
     const now = new Date();
     for (const from of loose) {
@@ -38,11 +39,11 @@ export async function tidyVault(ctx: ServerContext): Promise<{ moved: Move[] }> 
       do to = `${notesFolder("library")}/${newNoteId(now)}.md`;
       while (existsSync(join(ctx.vault, to)));
       await fs.mkdir(join(ctx.vault, notesFolder("library")), { recursive: true });
-      await ctx.git.git(["mv", "--", from, to]);
+      await session.git(["mv", "--", from, to]);
       moves.push({ from, to });
     }
-    const staged = await ctx.git.git(["diff", "--cached", "--name-only"]);
-    if (staged) await ctx.git.git(["commit", "-q", "--no-verify", "-m", subject("move", moves)]);
+    const staged = await session.git(["diff", "--cached", "--name-only"]);
+    if (staged) await session.git(["commit", "-q", "--no-verify", "-m", subject("move", moves)]);
     const stamp = isoWithOffset(now);
     for (const m of moves) {
       const abs = join(ctx.vault, m.to);
@@ -51,12 +52,12 @@ export async function tidyVault(ctx: ServerContext): Promise<{ moved: Move[] }> 
       const id = m.to.slice(m.to.lastIndexOf("/") + 1, -3);
       await writeFileAtomic(abs, looseToNote(content, m.from.slice(m.from.lastIndexOf("/") + 1), id, isoWithOffset(st.mtime), stamp));
     }
-    await ctx.git.git(["add", "--", ...moves.map((m) => m.to)]);
-    await ctx.git.git(["commit", "-q", "--no-verify", "-m", subject("front matter", moves)]);
-    await ctx.git.refreshSyncNow();
+    await session.git(["add", "--", ...moves.map((m) => m.to)]);
+    await session.git(["commit", "-q", "--no-verify", "-m", subject("front matter", moves)]);
+    await ctx.syncStatus.refreshNow(session);
     return moves;
   });
-  if (moved.length) await ctx.touched(moved.flatMap((m) => [m.from, m.to]));
+  if (moved.length) await ctx.files.touched(moved.flatMap((m) => [m.from, m.to]));
   return { moved };
 }
 

@@ -5,12 +5,13 @@ import { execFileSync } from "node:child_process";
 import { readFileSync, realpathSync, utimesSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createContext, type ServerContext } from "../../src/context";
 import { errorHandler } from "../../src/http/errorReply";
 import { FRESHNESS_PATH } from "../../src/index/vaultPaths";
 import { parseNote } from "../../src/notes/noteDocument";
 import { reviewRoutes } from "../../src/review/reviewRoutes";
-import { todayRoutes } from "../../src/http/routes/todayRoutes";
+import { createServices } from "../../src/services/createServices";
+import type { Services } from "../../src/services/services";
+import { todayRoutes } from "../../src/today/todayRoutes";
 import { docFreshness } from "../../src/today/freshness";
 import { initVault } from "../../src/vault/initVault";
 import { removeTempDirs, tempDir } from "../helpers/tempDirs";
@@ -57,7 +58,7 @@ const LONG_TEXT = noteFileText(agentNote).replace(
 
 describe("review actions", () => {
   let vault: string;
-  let ctx: ServerContext;
+  let ctx: Services;
   let app: FastifyInstance;
   const git = (...args: string[]): string => execFileSync("git", args, { cwd: vault, encoding: "utf8" });
 
@@ -77,7 +78,7 @@ describe("review actions", () => {
     git("add", "-A");
     git("-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q", "-m", "seed");
 
-    ctx = createContext(vault, { commitDelayMs: 20, eventWindowMs: 0, log: () => undefined });
+    ctx = createServices(vault, { commitDelayMs: 20, eventWindowMs: 0, log: () => undefined });
     await ctx.index.load();
     app = Fastify();
     app.setErrorHandler(errorHandler(() => undefined));
@@ -118,7 +119,7 @@ describe("review actions", () => {
     expect(onDisk).not.toContain("afternoon");
     expect(parseNote(onDisk)).toMatchObject({ reviewed: true, title: agentNote.title, bullets: answer.keyPoints });
 
-    await ctx.git.flush();
+    await ctx.commits.flush();
     expect(git("show", `HEAD:${rel}`)).toBe(onDisk);
   });
 
@@ -141,7 +142,7 @@ describe("review actions", () => {
     expect(res.statusCode).toBe(200);
     expect(res.json()).toMatchObject({ path: doc });
 
-    const current = await ctx.readFile(doc);
+    const current = await ctx.files.readFile(doc);
     expect((await docFreshness(ctx)).map((i) => i.docPath)).not.toContain(doc);
     expect(JSON.parse(readFileSync(join(vault, FRESHNESS_PATH), "utf8"))[doc]).toMatchObject({ hash: current?.hash });
   });

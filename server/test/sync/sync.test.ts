@@ -4,7 +4,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { SyncState } from "../../src/git/gitQueue";
+import type { SyncState } from "../../src/sync/syncStatus";
 import { subscribeEvents } from "../helpers/eventStream";
 import { startGitHttpServer, type GitHttpServer } from "../helpers/gitHttpServer";
 import { startServer, type RunningServer } from "../helpers/startServer";
