@@ -3,7 +3,7 @@
 // costs little context; everything else the agent can search for.
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { notFound } from "../errors";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import { projectHeader } from "../projects/projectIndexDoc";
 
 /** The whole brief stays within this many words (a Chinese word counts as one). */

@@ -1,5 +1,5 @@
 // Which notes are recall cards, and the question on a card's front.
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 
 /** New cards a day brings in at most, so a large vault does not start with thousands due. */
 export const NEW_CARDS_PER_DAY = 20;

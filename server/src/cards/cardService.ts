@@ -3,7 +3,7 @@ import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import { isNoteId } from "../notes/noteTypes";
 import { daysBetween, localDay } from "../vault/clock";
 import { cardPrompt, isCard, NEW_CARDS_PER_DAY, notCardReason } from "./cardRules";

@@ -14,8 +14,6 @@ import { SAVE_SOON_MS, StartupCache } from "./startupCache";
 import { statInBackground } from "./statInBackground";
 import { classifyVaultPath, type VaultPathKind } from "./vaultPaths";
 
-export type { IndexChange, IndexedNote, IndexListener, ProjectInfo } from "./indexEntries";
-
 type IndexedKind = Exclude<VaultPathKind, { kind: "other" }>;
 
 export class VaultIndex {

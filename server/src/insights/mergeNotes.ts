@@ -7,7 +7,7 @@ import YAML from "yaml";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { TRASH_DIR } from "../index/vaultPaths";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import { parseNote, patchFrontMatter, splitFrontMatter, type ParsedNote } from "../notes/noteDocument";
 import { isNoteId } from "../notes/noteTypes";
 import { writeFileAtomic } from "../vault/atomic";

@@ -2,7 +2,7 @@
 // week's new conclusions by type (decisions and fixed bugs first), what agents contributed, the
 // open to-dos and the journal activity.
 import type { JournalEntry } from "../journal/journalLine";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import { NOTE_TYPE_SYMBOLS, NOTE_TYPES, type NoteType } from "../notes/noteTypes";
 import { addDays } from "../vault/clock";
 import type { IsoWeek } from "./isoWeek";

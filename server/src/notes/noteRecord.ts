@@ -1,5 +1,6 @@
 // The answer of GET /api/notes/{id}: the note's summary and file fields, then what relates to it.
-import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
+import type { VaultIndex } from "../index/vaultIndex";
 import { noteSummary } from "../projects/projectService";
 import { relatedFields } from "../related/relatedFields";
 

@@ -4,7 +4,7 @@ import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import { TRASH_DIR, notesFolder } from "../index/vaultPaths";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import type { JournalEntry } from "../journal/journalLine";
 import { projectFolderExists, type JournalService } from "../journal/journalService";
 import { isoWithOffset } from "../vault/clock";

@@ -4,7 +4,7 @@ import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { projectIndexPath } from "../index/vaultPaths";
-import type { IndexedNote } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
 import { localDay } from "../vault/clock";
 import { projectHeader, renderProjectIndex } from "./projectIndexDoc";
 

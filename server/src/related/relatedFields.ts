@@ -1,5 +1,6 @@
 // The `related` and `linkPreviews` fields of the note record (GET /api/notes/{id}).
-import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
+import type { VaultIndex } from "../index/vaultIndex";
 import { linkPreviews, type LinkPreview } from "./linkPreviews";
 import { relatedNotes, type MentionableLine, type RelatedNotes } from "./relatedNotes";
 

@@ -2,7 +2,8 @@
 // holds one (then brought up to date with the notes changed since), else it is filled from the
 // loaded vault index in small chunks, so the server keeps answering meanwhile. Searches wait until
 // it is whole; from then on it is kept current note by note from the vault index's change stream.
-import type { IndexChange, IndexedNote, VaultIndex } from "../index/vaultIndex";
+import type { IndexChange, IndexedNote } from "../index/indexEntries";
+import type { VaultIndex } from "../index/vaultIndex";
 import { NoteSearchIndex, type SearchSnapshot } from "./NoteSearchIndex";
 
 const BUILD_CHUNK = 250;

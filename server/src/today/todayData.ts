@@ -3,7 +3,8 @@ import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { noteSummary } from "../projects/projectService";
 import { addDays, daysBetween, localDay } from "../vault/clock";
 import { docFreshness } from "./freshness";
-import type { IndexedNote, VaultIndex } from "../index/vaultIndex";
+import type { IndexedNote } from "../index/indexEntries";
+import type { VaultIndex } from "../index/vaultIndex";
 
 /** Projects quiet for this many days or more are offered for archiving. */
 export const ARCHIVE_AFTER_DAYS = 60;
