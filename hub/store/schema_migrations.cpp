@@ -15,13 +15,14 @@ bool has_table(const sqlite_db& db, const std::string& table) {
   return s.integer(0) > 0;
 }
 
-}  // namespace
-
+// The version a database is at: its user_version, or 1 for a hub from before versions.
 int schema_version(const sqlite_db& db, const schema_history& history) {
   const int recorded = user_version(db);
   if (recorded == 0 && !history.unversioned_marker.empty() && has_table(db, history.unversioned_marker)) return 1;
   return recorded;
 }
+
+}  // namespace
 
 int migrate(sqlite_db& db, const schema_history& history, const std::string& name) {
   const int newest = history.newest();
@@ -37,6 +38,8 @@ int migrate(sqlite_db& db, const schema_history& history, const std::string& nam
                            std::to_string(newest) +
                            ". Run the newer sorvanta-hub, or restore a backup made by this one.");
     }
+    if (version < 0)
+      throw sqlite_error(name + " has schema version " + std::to_string(version) + ", which no hub writes.");
     if (version < newest) {
       const migration& next = history.migrations[static_cast<std::size_t>(version)];
       if (next.version != version + 1) throw std::logic_error("schema migrations must count up from 1 without gaps");

@@ -29,9 +29,6 @@ class schema_too_new : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The version a database is at, by the rule above.
-int schema_version(const sqlite_db& db, const schema_history& history);
-
 // Brings the database up to history.newest(), one transaction per migration, and answers the
 // version it found. Safe when several processes open the database at once: each step re-reads
 // the version under the write lock. Throws schema_too_new, or sqlite_error naming the migration
