@@ -16,9 +16,21 @@ class output_sink {
   virtual void take(std::string_view chunk) = 0;
 };
 
+// What became of this launch when it asked to be the one shell for its vault.
+enum class instance_claim {
+  first,        // no other shell runs for this vault: go on
+  handed_over,  // another one runs and was asked to come forward: end this launch
+  unshared,     // no session bus to ask: go on without the guarantee
+};
+
 class shell_platform {
  public:
   virtual ~shell_platform() = default;
+
+  // Claims `name` on the session bus for this user and vault, before anything else opens. When
+  // another shell holds it, asks that one to bring its window forward, handing on the activation
+  // token this launch was given, and reports `handed_over`.
+  virtual instance_claim claim_instance(const app_config& config, const std::string& name) = 0;
 
   // Connects to the display and the toolkit; false when there is none.
   virtual bool open_toolkit(int& argc, char**& argv, const app_config& config) = 0;
@@ -30,8 +42,9 @@ class shell_platform {
   // Moves `main` to `url`; nothing once the window is gone.
   virtual void navigate(const std::string& url) = 0;
 
-  // Registers the system-wide shortcut that shows `main` and gives it the focus. A refusal is
-  // dropped: the shell runs on without it.
+  // Registers the system-wide shortcut that shows `main`, gives it the focus and hands the page
+  // the same key stroke (its quick bar takes it). A refusal is dropped: the shell runs on
+  // without it.
   virtual void register_bring_to_front(const hotkey& key) = 0;
 
   // Starts `<own folder>/<config.launcher_name> app --port 0` with piped standard streams,

@@ -1,10 +1,14 @@
 #include "startup.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "announcement_lines.h"
 #include "command_line.h"
+#include "instance_name.h"
 #include "stack_thread.h"
 
 namespace sorvanta {
@@ -32,6 +36,12 @@ const char* first_page(const app_config& config) {
 #endif
 }
 
+std::string working_folder() {
+  std::error_code failed;
+  const auto folder = std::filesystem::current_path(failed);
+  return failed ? std::string("/") : folder.string();
+}
+
 }  // namespace
 
 int run_shell(const app_config& config, const asset_table& assets, int argc, char** argv, shell_platform& platform) {
@@ -56,6 +66,11 @@ int run_shell(const app_config& config, const asset_table& assets, int argc, cha
     std::fprintf(stderr, "%s: the application context failed during its creation\n", config.executable_name);
     return fatal_status;
   }
+  // One shell per vault: a second launch only brings the first one's window forward, so it
+  // never starts a second server on the same vault.
+  const std::string vault = vault_folder(std::getenv("SORVANTA_VAULT"), std::getenv("HOME"), working_folder());
+  if (platform.claim_instance(config, instance_name(config.identifier, vault)) == instance_claim::handed_over) return 0;
+
   if (!platform.open_toolkit(argc, argv, config)) {
     std::fprintf(stderr, "error while building the Sorvanta application: cannot open the display\n");
     return fatal_status;

@@ -27,6 +27,14 @@ class recording_platform : public shell_platform {
   bool toolkit_opens = true;
   bool automation = false;
   std::vector<std::string> server_output;
+  instance_claim claim = instance_claim::first;
+  std::string instance;
+
+  instance_claim claim_instance(const app_config&, const std::string& name) override {
+    calls.push_back("instance");
+    instance = name;
+    return claim;
+  }
 
   bool open_toolkit(int&, char**&, const app_config&) override {
     calls.push_back("toolkit");
@@ -67,10 +75,15 @@ TEST(run_shell, opens_window_then_shortcut_then_server_then_loop_and_kills_the_s
   recording_platform platform;
   platform.server_output = {"server: starting\n{\"url\":\"http://127.0.0.1:4", "1/\"}\r\n", "{\"url\":\"bad url\"}\n"};
   EXPECT_EQ(run(platform, {}, with_index.table()), 0);
-  const std::vector<std::string> expected = {"toolkit",    std::string("window ") + fixed_app_config.first_page,
-                                             "hotkey alt", "sidecar",
-                                             "loop",       "navigate http://127.0.0.1:41/",
-                                             "loop ended", "kill"};
+  const std::vector<std::string> expected = {"instance",
+                                             "toolkit",
+                                             std::string("window ") + fixed_app_config.first_page,
+                                             "hotkey alt",
+                                             "sidecar",
+                                             "loop",
+                                             "navigate http://127.0.0.1:41/",
+                                             "loop ended",
+                                             "kill"};
   EXPECT_EQ(platform.calls, expected);
   EXPECT_FALSE(platform.automation);
 }
@@ -98,7 +111,21 @@ TEST(run_shell, fails_with_101_when_the_app_cannot_be_assembled) {
   recording_platform no_display;
   no_display.toolkit_opens = false;
   EXPECT_EQ(run(no_display, {}, with_index.table()), fatal_status);
-  EXPECT_EQ(no_display.calls, std::vector<std::string>{"toolkit"});
+  EXPECT_EQ(no_display.calls, (std::vector<std::string>{"instance", "toolkit"}));
+}
+
+TEST(run_shell, a_second_launch_for_the_same_vault_hands_over_and_opens_nothing) {
+  recording_platform second;
+  second.claim = instance_claim::handed_over;
+  EXPECT_EQ(run(second, {}, with_index.table()), 0);
+  EXPECT_EQ(second.calls, std::vector<std::string>{"instance"});
+  EXPECT_EQ(second.instance.rfind(std::string(fixed_app_config.identifier) + ".vault", 0), 0u) << second.instance;
+
+  // Without a session bus to ask, the launch goes on as the only one it can know of.
+  recording_platform unshared;
+  unshared.claim = instance_claim::unshared;
+  EXPECT_EQ(run(unshared, {}, with_index.table()), 0);
+  EXPECT_EQ(unshared.calls.back(), "kill");
 }
 
 }  // namespace

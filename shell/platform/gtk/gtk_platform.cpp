@@ -4,9 +4,7 @@
 
 #include <csignal>
 
-#include "accelerator.h"
 #include "asset_scheme.h"
-#include "bring_to_front.h"
 #include "compositing.h"
 #include "sidecar_process.h"
 
@@ -35,6 +33,14 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }
 
 }  // namespace
+
+instance_claim gtk_platform::claim_instance(const app_config&, const std::string& name) {
+  // A request that comes before the window exists finds none and changes nothing.
+  m_instance.on_handover([this](const activation& request) {
+    if (m_window) m_window->bring_to_front(request);
+  });
+  return m_instance.claim(name);
+}
 
 bool gtk_platform::open_toolkit(int& argc, char**& argv, const app_config& config) {
   g_set_prgname(config.executable_name);
@@ -65,7 +71,9 @@ void gtk_platform::navigate(const std::string& url) {
 }
 
 void gtk_platform::register_bring_to_front(const hotkey& key) {
-  if (m_window) gtk::register_bring_to_front(keybinder_accelerator(key), *m_window);
+  if (!m_window) return;
+  m_shortcut = std::make_unique<bring_to_front_shortcut>(*m_window);
+  m_shortcut->register_key(key);
 }
 
 void gtk_platform::start_sidecar(const app_config& config, SidecarState& state, output_sink& output) {

@@ -2,6 +2,7 @@
 
 #include "app_icon.h"
 #include "gobject_ptr.h"
+#include "page_key.h"
 
 namespace sorvanta::gtk {
 namespace {
@@ -79,10 +80,10 @@ void main_window::load(const char* uri) {
 
 WebKitWebView* main_window::view() const { return m_view != nullptr ? WEBKIT_WEB_VIEW(m_view) : nullptr; }
 
-void main_window::bring_to_front(guint32 event_time) {
+void main_window::bring_to_front(const activation& request) {
   if (m_window == nullptr) return;
-  gtk_widget_show(m_window);
-  gtk_window_present_with_time(GTK_WINDOW(m_window), event_time);
+  present_window(GTK_WINDOW(m_window), request);
+  send_key_to_page(m_window, m_config->bring_to_front_key, request.event_time);
 }
 
 }  // namespace sorvanta::gtk

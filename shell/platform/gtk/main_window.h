@@ -5,6 +5,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/app_config.h"
+#include "window_activation.h"
 
 namespace sorvanta::gtk {
 
@@ -21,7 +22,8 @@ class main_window {
 
   // Each does nothing once the window is gone.
   void load(const char* uri);
-  void bring_to_front(guint32 event_time);
+  // Shows the window, asks for the focus and hands the page the shortcut's key stroke.
+  void bring_to_front(const activation& request);
   WebKitWebView* view() const;
   const app_config* config() const { return m_config; }
 

@@ -1,6 +1,9 @@
 #include "sidecar_process.h"
 
 #include <gio/gio.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -24,6 +27,16 @@ class subprocess_handle : public child_handle {
   gobject_ptr<GSubprocess> m_process;
 };
 
+pid_t shell_pid = 0;
+
+// Runs in the child between fork and exec, and survives the launcher's exec into Node.js: the
+// server gets SIGKILL when the shell ends in any way, a SIGKILL of its own included, so no
+// server outlives its window. A shell that ended before this ran is caught by its parent id.
+void end_with_the_shell(gpointer) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != shell_pid) _exit(1);
+}
+
 }  // namespace
 
 void start_sidecar(const app_config& config, SidecarState& state, output_sink& sink) {
@@ -33,6 +46,11 @@ void start_sidecar(const app_config& config, SidecarState& state, output_sink& s
 
   gobject_ptr<GSubprocessLauncher> spawner(g_subprocess_launcher_new(GSubprocessFlags(
       G_SUBPROCESS_FLAGS_STDIN_PIPE | G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE)));
+  shell_pid = getpid();
+  g_subprocess_launcher_set_child_setup(spawner.get(), end_with_the_shell, nullptr, nullptr);
+  // The same promise where there is no parent-death signal: the server stops once its standard
+  // input, which the shell holds open and never writes, reaches its end.
+  g_subprocess_launcher_setenv(spawner.get(), "SORVANTA_STOP_ON_STDIN_END", "1", TRUE);
   GError* raw_error = nullptr;
   GSubprocess* process =
       g_subprocess_launcher_spawn(spawner.get(), &raw_error, launcher.c_str(), "app", "--port", "0", nullptr);
