@@ -13,7 +13,9 @@ import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 import { sweepTempFiles } from "../vault/sweepTempFiles";
 import { badRequest } from "../errors";
+import { lockVault } from "./instanceLock";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
+import { stopWhenStdinEnds } from "./stopWhenStdinEnds";
 
 type Handler = (req: IncomingMessage, res: ServerResponse) => void;
 
@@ -31,6 +33,8 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const vaultDir = vaultLocation(flag(args, "vault"));
   await initVault(vaultDir);
   const vault = realpathSync(vaultDir);
+  // One app server per vault; agent commands do not take this lock.
+  const lock = lockVault(vault, (line) => process.stderr.write(`sorvanta: ${line}\n`));
   const delay = Number(process.env.SORVANTA_COMMIT_DELAY_MS ?? "1500");
   const ctx = createServices(vault, { commitDelayMs: Number.isFinite(delay) ? delay : 1500 });
   await removeStaleIndexLock(vault);
@@ -61,6 +65,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const address = server.address();
   ctx.listening.port = typeof address === "object" && address ? address.port : port;
   process.stdout.write(`${JSON.stringify({ url: `http://127.0.0.1:${ctx.listening.port}/` })}\n`);
+  lock?.recordAddress(`http://127.0.0.1:${ctx.listening.port}/`);
 
   // Route modules build their own indexes from this one when they register, so it loads first.
   await ctx.index.load(indexCacheFile(vault));
@@ -98,6 +103,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
     })
     .catch((err: Error) => ctx.log(`watch: ${err.message}`));
   const stop = async () => {
+    if (stopping) return;
     stopping = true;
     await watcher?.close();
     await app.close();
@@ -108,4 +114,5 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   };
   process.once("SIGTERM", () => void stop());
   process.once("SIGINT", () => void stop());
+  stopWhenStdinEnds(() => void stop());
 }
