@@ -66,7 +66,7 @@ function readHolder(path: string): Holder {
 export function lockVault(vault: string, log: (line: string) => void, env: NodeJS.ProcessEnv = process.env): VaultLock | null {
   const folder = lockFolder(env);
   if (!ownFolder(folder)) {
-    log(`instance lock: ${folder} belongs to someone else; running without the one-server-per-vault lock`);
+    log(`instance lock: ${folder} can be written by others; running without the one-server-per-vault lock`);
     return null;
   }
   const path = lockFileFor(vault, env);
