@@ -1,6 +1,7 @@
 // Routes of the document page: load and save a document, its view state, note-link completion.
 
 import type { FastifyInstance } from "fastify";
+import { body, checkedByDomain, query } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
@@ -11,8 +12,21 @@ import { saveDocument, type SaveBody } from "./saveDocument";
 import { DOC_SAVE_BODY_LIMIT, DOC_SAVE_TOO_LARGE } from "./saveBodyLimit";
 import { cleanFolds, updateView } from "./viewStateStore";
 
+const saveBody = body({
+  path: checkedByDomain,
+  content: checkedByDomain,
+  mindTree: checkedByDomain,
+  outlineMeta: checkedByDomain,
+  baseHash: checkedByDomain,
+  layout: checkedByDomain,
+  // Unknown origins are saves like any other (no echo detection), not failures.
+  source: checkedByDomain,
+  viewId: checkedByDomain,
+});
+const viewStateBody = body({ path: checkedByDomain, viewState: checkedByDomain });
+
 export function documentRoutes(app: FastifyInstance, ctx: VaultAccess & Pick<Services, "ownSaves">): void {
-  app.get<{ Querystring: { path?: string; id?: string } }>("/api/doc", async (req) => {
+  app.get<{ Querystring: { path?: string; id?: string } }>("/api/doc", { schema: { querystring: query("path", "id") } }, async (req) => {
     let rel: string;
     if (req.query.id !== undefined && req.query.path === undefined) {
       const note = ctx.index.resolveNote(String(req.query.id));
@@ -28,22 +42,26 @@ export function documentRoutes(app: FastifyInstance, ctx: VaultAccess & Pick<Ser
 
   app.put<{ Body: SaveBody & { path?: unknown } }>(
     "/api/doc",
-    { bodyLimit: DOC_SAVE_BODY_LIMIT, config: { tooLargeHint: DOC_SAVE_TOO_LARGE } },
+    { bodyLimit: DOC_SAVE_BODY_LIMIT, config: { tooLargeHint: DOC_SAVE_TOO_LARGE }, schema: { body: saveBody } },
     async (req) => {
       const body = req.body ?? {};
       return saveDocument(ctx, documentPath(ctx.files, body.path), body, ctx.ownSaves);
     },
   );
 
-  app.put<{ Body: { path?: unknown; viewState?: { folds?: unknown } } }>("/api/doc/view-state", async (req) => {
-    const rel = documentPath(ctx.files, req.body?.path);
-    const folds = cleanFolds(req.body?.viewState?.folds);
-    if (!folds) throw badRequest("invalid view state", "Send the view state as {folds: {labelPath: true|false}}.");
-    await updateView(ctx, rel, { folds });
-    return { ok: true };
-  });
+  app.put<{ Body: { path?: unknown; viewState?: { folds?: unknown } } }>(
+    "/api/doc/view-state",
+    { schema: { body: viewStateBody } },
+    async (req) => {
+      const rel = documentPath(ctx.files, req.body?.path);
+      const folds = cleanFolds(req.body?.viewState?.folds);
+      if (!folds) throw badRequest("invalid view state", "Send the view state as {folds: {labelPath: true|false}}.");
+      await updateView(ctx, rel, { folds });
+      return { ok: true };
+    },
+  );
 
-  app.get<{ Querystring: { q?: string } }>("/api/autocomplete", async (req) => {
+  app.get<{ Querystring: { q?: string } }>("/api/autocomplete", { schema: { querystring: query("q") } }, async (req) => {
     const q = typeof req.query.q === "string" ? req.query.q.slice(0, 100) : "";
     return suggestNotes(ctx.index.listNotes(), q);
   });

@@ -17,6 +17,8 @@ export async function createApp(services: Services, webDir: string | null = find
     logger: false,
     bodyLimit: BODY_LIMIT,
     routerOptions: { maxParamLength: 500 },
+    // Schemas check shapes only; a value of the wrong type is refused, never converted.
+    ajv: { customOptions: { coerceTypes: false, allowUnionTypes: true } },
     // Malformed URLs and the like, refused before routing, answer in the same JSON form.
     frameworkErrors: (err, _req, reply) => {
       const { status, body } = errorBody(err);

@@ -3,6 +3,7 @@ import type { FastifyError, FastifyReply, FastifyRequest } from "fastify";
 import { ApiError } from "../errors";
 import { VaultPathError } from "../vaultAccess/vaultPathError";
 import { TOO_LARGE, tooLargeHint } from "./oversizeGuard";
+import { validationHint } from "./validationHint";
 
 export function errorBody(err: unknown): { status: number; body: { error: string; hint: string } } {
   if (err instanceof ApiError) return { status: err.status, body: { error: err.error, hint: err.hint } };
@@ -13,7 +14,7 @@ export function errorBody(err: unknown): { status: number; body: { error: string
   if (status === 413) return { status, body: { error: "body too large", hint: TOO_LARGE } };
   if (status === 415)
     return { status: 403, body: { error: "content type refused", hint: "Send requests as JSON (Content-Type: application/json)." } };
-  if (fe?.validation) return { status: 400, body: { error: "invalid request", hint: fe.message } };
+  if (fe?.validation) return { status: 400, body: { error: "invalid request", hint: validationHint(fe.validationContext, fe.validation) } };
   if (status >= 400 && status < 500)
     return { status, body: { error: "bad request", hint: fe.message || "The request could not be read." } };
   return { status: 500, body: { error: "internal error", hint: "The local server failed; see its log for details." } };

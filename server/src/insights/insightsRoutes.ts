@@ -1,5 +1,6 @@
 // The insights page's calls: evolution chains, the weekly report and vault hygiene.
 import type { FastifyInstance } from "fastify";
+import { body, checkedByDomain, query } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { evolutionAnswer } from "./evolutionService";
@@ -8,10 +9,20 @@ import { mergeNotes } from "./mergeNotes";
 import { weeklyReport, weeklyReportAction } from "./weeklyService";
 
 export function insightsRoutes(app: FastifyInstance, s: VaultAccess & Pick<Services, "notesVersion">): void {
-  app.get<{ Querystring: { id?: string } }>("/api/evolution", async (req) => evolutionAnswer(s, s.notesVersion, req.query.id));
+  app.get<{ Querystring: { id?: string } }>("/api/evolution", { schema: { querystring: query("id") } }, async (req) =>
+    evolutionAnswer(s, s.notesVersion, req.query.id),
+  );
   app.get("/api/reports/weekly", async () => weeklyReport(s));
-  app.post<{ Body: { saveToWork?: unknown } }>("/api/reports/weekly", async (req) => weeklyReportAction(s, req.body ?? {}));
+  app.post<{ Body: { saveToWork?: unknown } }>(
+    "/api/reports/weekly",
+    { schema: { body: body({ saveToWork: checkedByDomain }) } },
+    async (req) => weeklyReportAction(s, req.body ?? {}),
+  );
   app.get("/api/cleanup", async () => cleanupFindings(s, s.notesVersion));
   app.post("/api/cleanup/orphan-assets", async () => removeOrphanAssets(s));
-  app.post<{ Body: { keepId?: unknown; dropId?: unknown } }>("/api/cleanup/merge", async (req) => mergeNotes(s, req.body ?? {}));
+  app.post<{ Body: { keepId?: unknown; dropId?: unknown } }>(
+    "/api/cleanup/merge",
+    { schema: { body: body({ keepId: checkedByDomain, dropId: checkedByDomain }) } },
+    async (req) => mergeNotes(s, req.body ?? {}),
+  );
 }

@@ -1,4 +1,5 @@
 import type { FastifyInstance } from "fastify";
+import { body, checkedByDomain, optionalText } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import { logToJournal } from "./logToJournal";
 
@@ -12,12 +13,20 @@ interface JournalBody {
 
 /** POST /api/journal (the quick bar) and DELETE /api/journal. */
 export function journalRoutes(app: FastifyInstance, s: Pick<Services, "journal" | "notes">): void {
-  app.post<{ Body: JournalBody }>("/api/journal", async (req, reply) => {
-    const entry = await logToJournal(s, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
-    return reply.code(201).send({ ok: true, entry });
-  });
-  app.delete<{ Body: JournalBody }>("/api/journal", async (req) => {
-    await s.journal.delete(req.body?.date, req.body?.raw);
-    return { ok: true };
-  });
+  app.post<{ Body: JournalBody }>(
+    "/api/journal",
+    { schema: { body: body({ text: optionalText, symbol: optionalText, project: checkedByDomain }) } },
+    async (req, reply) => {
+      const entry = await logToJournal(s, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
+      return reply.code(201).send({ ok: true, entry });
+    },
+  );
+  app.delete<{ Body: JournalBody }>(
+    "/api/journal",
+    { schema: { body: body({ date: checkedByDomain, raw: checkedByDomain }) } },
+    async (req) => {
+      await s.journal.delete(req.body?.date, req.body?.raw);
+      return { ok: true };
+    },
+  );
 }

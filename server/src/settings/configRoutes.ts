@@ -1,11 +1,12 @@
 // PUT /api/config: the model-channel settings, stored in the settings file outside the vault.
 import type { FastifyInstance } from "fastify";
+import { body, checkedByDomain } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import { mergeLlm } from "../model/llmSettings";
 import { maskLlm } from "./configStore";
 
 export function configRoutes(app: FastifyInstance, { config }: Pick<Services, "config">): void {
-  app.put<{ Body: { llm?: unknown } }>("/api/config", async (req) => {
+  app.put<{ Body: { llm?: unknown } }>("/api/config", { schema: { body: body({ llm: checkedByDomain }) } }, async (req) => {
     const incoming = req.body?.llm;
     const llm = await config.update((stored) => {
       const merged = mergeLlm(stored.llm, incoming);

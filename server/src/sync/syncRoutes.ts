@@ -1,5 +1,6 @@
 // POST /api/sync/remote, /api/sync/run and /api/sync/resolve-conflict; the quiet background fetch.
 import type { FastifyInstance } from "fastify";
+import { body, checkedByDomain } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import { BACKGROUND_FETCH_MS } from "./syncService";
 
@@ -8,13 +9,21 @@ export function syncRoutes(app: FastifyInstance, { sync }: Pick<Services, "sync"
   sync.startBackgroundFetch(Number.isFinite(every) ? every : BACKGROUND_FETCH_MS);
   app.addHook("onClose", async () => sync.stopBackgroundFetch());
 
-  app.post<{ Body: { remoteUrl?: unknown } }>("/api/sync/remote", async (req) => {
-    const { remoteUrl } = await sync.saveRemote(req.body?.remoteUrl ?? "");
-    return { ok: true, remoteUrl };
-  });
+  app.post<{ Body: { remoteUrl?: unknown } }>(
+    "/api/sync/remote",
+    { schema: { body: body({ remoteUrl: checkedByDomain }) } },
+    async (req) => {
+      const { remoteUrl } = await sync.saveRemote(req.body?.remoteUrl ?? "");
+      return { ok: true, remoteUrl };
+    },
+  );
   app.post("/api/sync/run", async () => sync.run());
-  app.post<{ Body: { path?: unknown; resolution?: unknown } }>("/api/sync/resolve-conflict", async (req) => {
-    const outcome = await sync.resolve(req.body?.path, req.body?.resolution);
-    return { ok: true, ...outcome };
-  });
+  app.post<{ Body: { path?: unknown; resolution?: unknown } }>(
+    "/api/sync/resolve-conflict",
+    { schema: { body: body({ path: checkedByDomain, resolution: checkedByDomain }) } },
+    async (req) => {
+      const outcome = await sync.resolve(req.body?.path, req.body?.resolution);
+      return { ok: true, ...outcome };
+    },
+  );
 }
