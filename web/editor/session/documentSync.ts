@@ -4,6 +4,7 @@
 import type { MindNode, ViewState } from "../mindNode";
 import { MapLane, type MapLaneOwner } from "./mapLane";
 import { DEFAULT_LAYOUT, OpenDocument } from "./openDocument";
+import { RetrySchedule } from "./retrySchedule";
 import type { Clock, DocumentApi, DocumentSnapshot, SyncNotice } from "./syncTypes";
 import { TextLane } from "./textLane";
 
@@ -19,6 +20,8 @@ export interface DocumentSyncOptions {
 interface Lanes {
   text: TextLane;
   map: MapLane;
+  /** Reloads after an outside change that failed, tried again until one lands. */
+  reload: RetrySchedule;
 }
 
 const NOTHING_SHOWN: DocumentSnapshot = {
@@ -75,7 +78,11 @@ export class DocumentSync {
     const previous = this.doc;
     if (previous) this.lanesOf(previous).text.flush();
     const doc = new OpenDocument(path, noteId, previous);
-    this.lanes.set(doc, { text: new TextLane(doc, this.host), map: new MapLane(doc, this.host) });
+    this.lanes.set(doc, {
+      text: new TextLane(doc, this.host),
+      map: new MapLane(doc, this.host),
+      reload: new RetrySchedule(this.options.clock),
+    });
     this.doc = doc;
     this.publish();
     void this.load(doc, false);
@@ -125,7 +132,7 @@ export class DocumentSync {
   }
 
   private async load(doc: OpenDocument, external: boolean) {
-    const { text, map } = this.lanesOf(doc);
+    const { text, map, reload } = this.lanesOf(doc);
     // While the map's saves are on their way, a change seen on disk is most likely one of them,
     // whose answer has not arrived: putting it on the map would take back the edits made since.
     // It is looked at again once they are answered.
@@ -134,9 +141,11 @@ export class DocumentSync {
       return;
     }
     const request = doc.nextRequest();
+    if (external) reload.cancelPending();
     try {
       const record = await this.options.api.fetchDocument(doc.path);
       if (doc !== this.doc) return;
+      if (external) reload.settle();
       // The version this view knows already, or an older one than an answer already applied.
       if (external && (record.hash === doc.hash || !doc.isNewest(request))) return;
       while (external && text.pending !== null && text.pending !== record.content) {
@@ -150,11 +159,22 @@ export class DocumentSync {
       // The text waiting to be saved is in a draft now or equal to the disk version; sending it
       // later would overwrite the outside change unseen.
       if (external) text.dropPending();
-      doc.applyRecord(record, request);
+      if (doc.isNewest(request)) {
+        doc.applyRecord(record, request);
+      } else {
+        // Newer answers arrived during the rescue: the version read is old already.
+        doc.showNewestText();
+        this.publish();
+        return;
+      }
       this.recordSeq += 1;
       this.publish();
     } catch (error) {
-      if (doc === this.doc) this.options.notify({ kind: "loadFailed", error });
+      if (doc !== this.doc) return;
+      if (!reload.failing) this.options.notify({ kind: "loadFailed", error });
+      // The file changed and the view did not get to see how: it looks again, or it would stay on
+      // the old version (its next save drafted) until the next change.
+      if (external) reload.failed(() => void this.load(doc, true));
     }
   }
 

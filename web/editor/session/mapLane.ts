@@ -15,9 +15,17 @@ export interface MapLaneOwner extends LaneOwner {
   mapIdle(doc: OpenDocument): void;
 }
 
+/** A tree from the map, with the canvas it was made on. */
+interface TreeSave {
+  tree: MindNode;
+  epoch: number;
+  baseHash: string;
+  outlineMeta: unknown;
+}
+
 export class MapLane {
   private busy = false;
-  private waiting: MindNode | null = null;
+  private waiting: TreeSave | null = null;
   private readonly retry: RetrySchedule;
 
   constructor(
@@ -39,11 +47,12 @@ export class MapLane {
 
   save(tree: MindNode) {
     if (this.doc.readonly || this.doc.outlineMeta === null) return;
-    this.waiting = tree;
+    const doc = this.doc;
+    this.waiting = { tree, epoch: doc.canvasEpoch, baseHash: doc.hash, outlineMeta: doc.outlineMeta };
     if (!this.busy) void this.run();
   }
 
-  private take(): MindNode | null {
+  private take(): TreeSave | null {
     const tree = this.waiting;
     this.waiting = null;
     return tree;
@@ -55,19 +64,24 @@ export class MapLane {
     this.retry.cancelPending();
     this.owner.changed(doc);
     try {
-      for (let tree = this.take(); tree !== null; tree = this.take()) {
+      for (let save = this.take(); save !== null; save = this.take()) {
+        // On the version the save before left, while the canvas still shows what the tree was
+        // made on. A tree made before the canvas was given another one (a retry that outlived a
+        // text save, say) goes on the version it was made on: the server drafts it rather than
+        // letting it overwrite what came since.
+        const stale = save.epoch !== doc.canvasEpoch;
         const request = doc.nextRequest();
         let answer;
         try {
           answer = await this.owner.api.putTree({
             path: doc.path,
-            mindTree: tree,
-            outlineMeta: doc.outlineMeta,
-            baseHash: doc.hash,
+            mindTree: save.tree,
+            outlineMeta: stale ? save.outlineMeta : doc.outlineMeta,
+            baseHash: stale ? save.baseHash : doc.hash,
             viewId: this.owner.viewId,
           });
         } catch (error) {
-          this.failed(tree, error);
+          this.failed(save, error);
           return;
         }
         // The disk version is on the canvas after a conflict: a tree made before must not follow.
@@ -82,9 +96,9 @@ export class MapLane {
     }
   }
 
-  private failed(tree: MindNode, error: unknown) {
+  private failed(save: TreeSave, error: unknown) {
     // A newer tree holds this one's edits.
-    this.waiting ??= tree;
+    this.waiting ??= save;
     if (!this.retry.failing) this.owner.notify({ kind: "saveFailed", lane: "map", error });
     this.retry.failed(() => {
       if (!this.busy) void this.run();

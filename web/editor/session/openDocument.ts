@@ -7,8 +7,16 @@ import type { MindNode } from "../mindNode";
 export const DEFAULT_LAYOUT = "logicalStructure";
 
 export class OpenDocument {
-  /** The version on disk this view last heard of: the base of its next save. */
+  /** The version on disk this view last heard of: the base of the map's next save. */
   hash = "";
+  /**
+   * The version the text on screen comes from: the base of the text pane's next save. It lags
+   * behind `hash` while a map save's answer leaves typed text on screen that predates it, so
+   * that text goes to a draft rather than over the map's save or an outside change.
+   */
+  textBase = "";
+  /** The text of the version `hash` names. */
+  private diskContent = "";
   outlineMeta: unknown = null;
   readonly = false;
   content = "";
@@ -21,6 +29,8 @@ export class OpenDocument {
   shownNoteId: string | null = null;
   /** An outside change arrived while map saves were on their way; looked at once they are answered. */
   lookAgain = false;
+  /** Counts trees put on the canvas from elsewhere than its own edits (loads, text saves, conflicts). */
+  canvasEpoch = 0;
   private sent = 0;
   private applied = 0;
 
@@ -66,10 +76,12 @@ export class OpenDocument {
     this.shownNoteId = this.noteId;
     this.content = record.content ?? "";
     this.hash = record.hash ?? "";
+    this.textBase = this.hash;
+    this.diskContent = this.content;
     this.layout = record.layout || DEFAULT_LAYOUT;
     this.readonly = record.readonly === true;
     this.outlineMeta = record.outlineMeta ?? null;
-    this.tree = record.mindTree ?? null;
+    this.showTree(record.mindTree ?? null);
     this.warnings = record.warnings ?? [];
     this.lint = record.docLint ?? null;
   }
@@ -78,10 +90,11 @@ export class OpenDocument {
   applyTextAnswer(answer: SaveAnswer, request: number) {
     if (!this.isNewest(request)) return;
     this.markApplied(request);
-    if (answer.hash !== undefined) this.hash = answer.hash;
+    this.noteVersion(answer);
+    this.textBase = this.hash;
     if (answer.layout) this.layout = answer.layout;
     if (answer.outlineMeta !== undefined) this.outlineMeta = answer.outlineMeta;
-    if (answer.mindTree !== undefined) this.tree = answer.mindTree;
+    if (answer.mindTree !== undefined) this.showTree(answer.mindTree);
     this.warnings = answer.warnings ?? [];
   }
 
@@ -94,11 +107,36 @@ export class OpenDocument {
     if (answer.conflict && answer.draftFile) this.draftFile = answer.draftFile;
     if (!this.isNewest(request)) return;
     this.markApplied(request);
-    if (!textPending) this.content = answer.content ?? this.content;
-    if (answer.hash !== undefined) this.hash = answer.hash;
+    this.noteVersion(answer);
+    if (!textPending) this.showNewestText();
     if (answer.outlineMeta !== undefined) this.outlineMeta = answer.outlineMeta;
     this.warnings = answer.warnings ?? [];
     // The disk version goes back on the canvas after a conflict.
-    if (answer.conflict && answer.draftFile) this.tree = answer.mindTree ?? null;
+    if (answer.conflict && answer.draftFile) this.showTree(answer.mindTree ?? null);
+  }
+
+  /**
+   * A text save met a conflict: the newest version heard of goes on screen, which is this
+   * answer's unless a newer one arrived first.
+   */
+  applyTextConflict(answer: SaveAnswer, request: number) {
+    if (this.isNewest(request)) this.applyTextAnswer(answer, request);
+    this.showNewestText();
+  }
+
+  private noteVersion(answer: SaveAnswer) {
+    if (answer.hash !== undefined) this.hash = answer.hash;
+    if (answer.content !== undefined) this.diskContent = answer.content;
+  }
+
+  /** Puts the text of the newest version heard of on screen. */
+  showNewestText() {
+    this.content = this.diskContent;
+    this.textBase = this.hash;
+  }
+
+  private showTree(tree: MindNode | null) {
+    this.tree = tree;
+    this.canvasEpoch += 1;
   }
 }

@@ -122,7 +122,13 @@ export class TextLane {
     this.inFlight += 1;
     this.owner.changed(doc);
     try {
-      const answer = await this.owner.api.putText({ path: doc.path, content: text, layout, baseHash: doc.hash, viewId: this.owner.viewId });
+      const answer = await this.owner.api.putText({
+        path: doc.path,
+        content: text,
+        layout,
+        baseHash: doc.textBase,
+        viewId: this.owner.viewId,
+      });
       return this.take(answer, carried, layout, request, rescue);
     } catch (error) {
       this.failed(error);
@@ -161,10 +167,7 @@ export class TextLane {
     // The disk version wins on screen; a later keystroke must not overwrite it unseen.
     this.cancelPauseTimer();
     doc.draftFile = answer.draftFile ?? null;
-    if (doc.isNewest(request)) {
-      doc.content = answer.content ?? "";
-      doc.applyTextAnswer(answer, request);
-    }
+    doc.applyTextConflict(answer, request);
     this.owner.notify({ kind: "conflictReloaded", serverText });
     return "drafted";
   }
