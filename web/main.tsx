@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./foundation/styles.css";
-import { AppShell } from "./foundation/AppShell";
+import { AppShell } from "./app/AppShell";
 import { loadProjectHome, loadTimeline, runSearch } from "./pages";
 
 const root = document.getElementById("root");

@@ -7,7 +7,7 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     setupFiles: ["./vitest.setup.ts"],
-    include: ["foundation/**/*.test.{ts,tsx}", "editor/**/*.test.{ts,tsx}", "pages/**/*.test.{ts,tsx}"],
+    include: ["app/**/*.test.{ts,tsx}", "foundation/**/*.test.{ts,tsx}", "editor/**/*.test.{ts,tsx}", "pages/**/*.test.{ts,tsx}"],
     css: false,
   },
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { detectLocale, NOTE_TYPE_SYMBOLS, NOTE_TYPES, QUICK_SYMBOLS, uiTexts } from "./texts";
+import { detectLocale, QUICK_SYMBOLS, uiTexts } from "./texts";
 
 describe("detectLocale", () => {
   it.each([
@@ -54,21 +54,7 @@ describe("uiTexts", () => {
   });
 });
 
-describe("note vocabulary", () => {
-  it("lists the types in order, each with its symbol, and nothing for other names", () => {
-    expect(NOTE_TYPES.map((type) => `${type} ${NOTE_TYPE_SYMBOLS[type]}`)).toEqual([
-      "decision ⚖️",
-      "bug 🐞",
-      "experiment 🧪",
-      "paper 📄",
-      "idea 💡",
-      "til 📚",
-      "todo ☐",
-      "log ·",
-    ]);
-    for (const other of ["meeting", "constructor", "toString", "__proto__"]) expect(NOTE_TYPE_SYMBOLS[other]).toBeUndefined();
-  });
-
+describe("quick-log symbols", () => {
   it("offers the quick-log symbols in order, with ✓ and without 📚", () => {
     expect(QUICK_SYMBOLS).toEqual(["·", "☐", "✓", "🐞", "⚖️", "🧪", "📄", "💡"]);
   });

@@ -1,5 +1,4 @@
-// Named texts of the UI in both languages, and the note vocabulary shared by several pages.
-import type { NoteType } from "./types";
+// Named texts of the UI in both languages, and the quick bar's symbols.
 
 export type Locale = "en" | "zh";
 
@@ -156,23 +155,6 @@ const zh: UiTextRecord = {
 };
 
 export const uiTexts: Record<Locale, UiTextRecord> = { en, zh };
-
-/** Note types in display order: project page cards and every type menu follow it. */
-export const NOTE_TYPES: readonly NoteType[] = ["decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"];
-
-// No prototype, so a type such as "constructor" coming from a note has no symbol either.
-export const NOTE_TYPE_SYMBOLS: Readonly<Record<string, string | undefined>> = Object.freeze(
-  Object.assign(Object.create(null) as Record<string, string | undefined>, {
-    decision: "⚖️",
-    bug: "🐞",
-    experiment: "🧪",
-    paper: "📄",
-    idea: "💡",
-    til: "📚",
-    todo: "☐",
-    log: "·",
-  }),
-);
 
 /** Options of the quick bar's symbol menu after "Auto". */
 export const QUICK_SYMBOLS: readonly string[] = ["·", "☐", "✓", "🐞", "⚖️", "🧪", "📄", "💡"];

@@ -1,10 +1,6 @@
 // Records the web UI reads from the local server. Only the fields the UI uses are typed;
 // the server may send more, which the UI ignores.
 
-export type NoteType = "decision" | "bug" | "experiment" | "paper" | "idea" | "til" | "todo" | "log";
-
-export type PageId = "today" | "search" | "timeline" | "cards" | "insights" | "team" | "settings" | "project" | "doc";
-
 export interface SyncState {
   remoteUrl?: string;
   branch?: string;

@@ -1,8 +1,8 @@
 import type { FormEvent } from "react";
-import { NOTE_TYPES, uiTexts, type Locale } from "../../foundation/texts";
-import type { NoteType } from "../../foundation/types";
+import { NOTE_TYPES, type NoteType } from "@sorvanta/contract";
+import { uiTexts, type Locale } from "../../foundation/texts";
 import { typeSymbol } from "../shared/typeSymbol";
-import type { NewNoteDraft } from "../../foundation/pageData";
+import type { NewNoteDraft } from "./newNoteDraft";
 import { submitNewNote } from "./submitNewNote";
 
 export interface NewNoteFormProps {

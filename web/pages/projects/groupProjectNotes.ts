@@ -1,4 +1,4 @@
-import { NOTE_TYPES } from "../../foundation/texts";
+import { NOTE_TYPES } from "@sorvanta/contract";
 import type { ProjectNote } from "./ProjectHome";
 
 export interface TypeGroup {

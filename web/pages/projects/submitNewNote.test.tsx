@@ -2,7 +2,7 @@ import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { initialNewNoteDraft, type NewNoteDraft } from "../../foundation/pageData";
+import { initialNewNoteDraft, type NewNoteDraft } from "./newNoteDraft";
 import { stubServer } from "../shared/fakeServer";
 import { NewNoteForm } from "./NewNoteForm";
 import { submitNewNote } from "./submitNewNote";

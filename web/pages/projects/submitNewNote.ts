@@ -1,5 +1,5 @@
 import { apiRequest } from "../../foundation/api";
-import { initialNewNoteDraft, type NewNoteDraft } from "../../foundation/pageData";
+import { initialNewNoteDraft, type NewNoteDraft } from "./newNoteDraft";
 import { parseKeyPoints } from "./parseKeyPoints";
 
 /** Shell operations the new-note submission drives. */

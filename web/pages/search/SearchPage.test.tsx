@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { emptySearchFilters, type SearchFilters } from "../../foundation/pageData";
+import { emptySearchFilters, type SearchFilters } from "./filters";
 import { requestLines, stubServer } from "../shared/fakeServer";
 import { runSearch } from "./runSearch";
 import { SearchPage } from "./SearchPage";

@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { describe, expect, it } from "vitest";
-import { emptyTimelineFilters, type TimelineFilters } from "../../foundation/pageData";
+import { emptyTimelineFilters, type TimelineFilters } from "./filters";
 import { TimelinePage } from "./TimelinePage";
 import type { TimelineData } from "./timelineTypes";
 

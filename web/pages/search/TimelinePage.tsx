@@ -1,8 +1,9 @@
-import { NOTE_TYPES, uiTexts, type Locale } from "../../foundation/texts";
+import { NOTE_TYPES } from "@sorvanta/contract";
+import { uiTexts, type Locale } from "../../foundation/texts";
 import { FilterMenu } from "../shared/FilterMenu";
 import { Heatmap } from "./Heatmap";
 import { clearedTimelineFilters, hasTimelineFilter, toggleHeatDay } from "./timelineFilterRules";
-import type { TimelineFilters } from "../../foundation/pageData";
+import type { TimelineFilters } from "./filters";
 import type { TimelineData } from "./timelineTypes";
 
 export interface TimelinePageProps {

@@ -1,6 +1,6 @@
 import { apiRequest } from "../../foundation/api";
 import { formQuery } from "../shared/formQuery";
-import type { TimelineFilters } from "../../foundation/pageData";
+import type { TimelineFilters } from "./filters";
 import type { TimelineData } from "./timelineTypes";
 
 export function timelinePath(filters: TimelineFilters): string {

@@ -1,6 +1,6 @@
 import { apiRequest } from "../../foundation/api";
 import { formQuery } from "../shared/formQuery";
-import type { SearchFilters } from "../../foundation/pageData";
+import type { SearchFilters } from "./filters";
 import type { SearchHit } from "./searchTypes";
 
 /** The search request path: only the non-empty values go, the query trimmed, the rest as typed. */

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { emptySearchFilters, emptyTimelineFilters } from "../../foundation/pageData";
+import { emptySearchFilters, emptyTimelineFilters } from "./filters";
 import { requestLines, stubServer } from "../shared/fakeServer";
 import { loadTimeline } from "./loadTimeline";
 import { runSearch } from "./runSearch";

@@ -1,4 +1,4 @@
-import { emptyTimelineFilters, type TimelineFilters } from "../../foundation/pageData";
+import { emptyTimelineFilters, type TimelineFilters } from "./filters";
 
 /** A heatmap click: choose the day, or drop it when it is already chosen; other filters stay. */
 export function toggleHeatDay(filters: TimelineFilters, day: string): TimelineFilters {

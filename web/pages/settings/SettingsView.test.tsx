@@ -2,7 +2,7 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { AppShell } from "../../foundation/AppShell";
+import { AppShell } from "../../app/AppShell";
 import { installFakeServer, type FakeRoute } from "../../foundation/fakeServer";
 
 afterEach(() => vi.unstubAllGlobals());

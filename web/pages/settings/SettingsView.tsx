@@ -1,41 +1,29 @@
 import { useMemo } from "react";
+import type { KeptState } from "../../foundation/KeptState";
 import { fieldOf, listOf, textList, textOf } from "../../foundation/recordFields";
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { Bootstrap, LlmSettings } from "../../foundation/types";
+import type { Bootstrap } from "../../foundation/types";
+import { useKeptState } from "../../foundation/useKeptState";
 import { AboutBanner } from "./AboutBanner";
 import { AgentsCard } from "./AgentsCard";
 import { ModelCard } from "./ModelCard";
 import { settingsActions } from "./settingsActions";
+import type { SettingsFields } from "./settingsFields";
 import { SyncCard } from "./SyncCard";
 
 export interface SettingsViewProps {
   locale: Locale;
   /** The shell's last bootstrap record; the page draws everything else from it. */
   bootstrap: Bootstrap | null;
-  remoteField: string;
-  onRemoteFieldChange: (value: string) => void;
-  repoDirField: string;
-  onRepoDirFieldChange: (value: string) => void;
-  modelSettings: LlmSettings | null;
-  onModelSettingsChange: (next: LlmSettings) => void;
+  /** The working copies of the remote, the repository directory and the model settings. */
+  fields: KeptState<SettingsFields>;
   loadBootstrap: () => Promise<unknown>;
   onNotify: (message: string) => void;
 }
 
-/** Sync and settings: no state of its own; the shell keeps the fields it edits. */
-export function SettingsView(props: SettingsViewProps) {
-  const {
-    locale,
-    bootstrap,
-    remoteField,
-    onRemoteFieldChange,
-    repoDirField,
-    onRepoDirFieldChange,
-    modelSettings,
-    onModelSettingsChange,
-    loadBootstrap,
-    onNotify,
-  } = props;
+/** Sync and settings: drawn from the bootstrap record and the working copies, which outlive the page. */
+export function SettingsView({ locale, bootstrap, fields, loadBootstrap, onNotify }: SettingsViewProps) {
+  const { remote: remoteField, repoDir: repoDirField, model: modelSettings } = useKeptState(fields);
   const texts = uiTexts[locale];
   const actions = useMemo(() => settingsActions({ loadBootstrap, onNotify }), [loadBootstrap, onNotify]);
   const sync = fieldOf(bootstrap, "sync");
@@ -47,7 +35,7 @@ export function SettingsView(props: SettingsViewProps) {
           texts={texts}
           vault={textOf(fieldOf(bootstrap, "vault"))}
           remoteField={remoteField}
-          onRemoteFieldChange={onRemoteFieldChange}
+          onRemoteFieldChange={(remote) => fields.patch({ remote })}
           conflicts={textList(fieldOf(sync, "conflicts"))}
           recentCommits={listOf(fieldOf(sync, "recentCommits"))}
           onSaveRemote={() => void actions.saveRemote(remoteField)}
@@ -59,13 +47,13 @@ export function SettingsView(props: SettingsViewProps) {
         <AgentsCard
           texts={texts}
           repoDirField={repoDirField}
-          onRepoDirFieldChange={onRepoDirFieldChange}
+          onRepoDirFieldChange={(repoDir) => fields.patch({ repoDir })}
           onConnect={() => void actions.connectRepo(repoDirField)}
         />
         <ModelCard
           texts={texts}
           settings={modelSettings}
-          onSettingsChange={onModelSettingsChange}
+          onSettingsChange={(model) => fields.patch({ model })}
           queueLength={listOf(fieldOf(bootstrap, "queue")).length}
           onSave={() => modelSettings && void actions.saveSettings(modelSettings)}
           onRunQueue={() => void actions.runQueue()}

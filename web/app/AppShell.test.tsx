@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppShell } from "./AppShell";
-import { installFakeServer, type FakeRoute } from "./fakeServer";
-import type { PageLoaders } from "./pageData";
+import { installFakeServer, type FakeRoute } from "../foundation/fakeServer";
+import type { PageLoaders } from "./pageLoaders";
 
 const bootstrap = { projects: ["inbox", "alpha"], proposals: [], sync: { remoteUrl: "", conflicts: [] } };
 const today = { date: "2025-03-07", journals: [], todayAgentNotes: [] };

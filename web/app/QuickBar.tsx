@@ -1,5 +1,5 @@
 import type { FormEvent, RefObject } from "react";
-import { QUICK_SYMBOLS, type UiTextRecord } from "./texts";
+import { QUICK_SYMBOLS, type UiTextRecord } from "../foundation/texts";
 
 export const QUICK_LOG_LIMIT = 140;
 // The counter warns a little before the limit; the text is never cut or refused here.

@@ -1,9 +1,9 @@
-import { activateOnEnter } from "./activateOnEnter";
-import type { UiTextRecord } from "./texts";
-import type { PageId } from "./types";
+import { activateOnEnter } from "../foundation/activateOnEnter";
+import type { UiTextRecord } from "../foundation/texts";
+import type { NavPage, Route } from "./route";
 
 interface NavEntry {
-  page: PageId;
+  page: NavPage;
   icon: string;
   label: keyof UiTextRecord;
 }
@@ -20,22 +20,21 @@ const NAV_ENTRIES: readonly NavEntry[] = [
 
 interface SidebarProps {
   texts: UiTextRecord;
-  page: PageId;
-  currentProject: string;
+  route: Route;
   projects: string[];
   todayBadge: number;
   syncConflicts: boolean;
   syncChip: string;
-  onNavigate(page: PageId): void;
+  onNavigate(page: NavPage): void;
   onOpenProject(name: string): void;
   onOpenLibrary(): void;
   onCreateProject(): void;
 }
 
 export function Sidebar(props: SidebarProps) {
-  const { texts, page, currentProject } = props;
+  const { texts, route } = props;
   const openSettings = () => props.onNavigate("settings");
-  const projectActive = (name: string) => (page === "project" && currentProject === name ? "active" : undefined);
+  const projectActive = (name: string) => (route.page === "project" && route.name === name ? "active" : undefined);
 
   return (
     <aside className="sv-sidebar">
@@ -45,7 +44,7 @@ export function Sidebar(props: SidebarProps) {
             key={entry.page}
             type="button"
             data-testid={`nav-${entry.page}`}
-            className={page === entry.page ? "active" : undefined}
+            className={route.page === entry.page ? "active" : undefined}
             onClick={() => props.onNavigate(entry.page)}
           >
             <span>

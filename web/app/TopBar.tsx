@@ -1,8 +1,8 @@
 import type { ComponentProps } from "react";
-import { activateOnEnter } from "./activateOnEnter";
-import { LogoGlyph } from "./LogoGlyph";
+import { activateOnEnter } from "../foundation/activateOnEnter";
+import { LogoGlyph } from "../foundation/LogoGlyph";
 import { QuickBar } from "./QuickBar";
-import type { Locale } from "./texts";
+import type { Locale } from "../foundation/texts";
 
 interface TopBarProps {
   locale: Locale;

@@ -1,0 +1,14 @@
+import { KeptState } from "../../foundation/KeptState";
+import { emptyTimelineFilters, type TimelineFilters } from "./filters";
+import type { TimelineData } from "./timelineTypes";
+
+/** What the timeline page shows again when the user comes back to it. */
+export interface TimelineMemory {
+  filters: TimelineFilters;
+  /** The last timeline answer; none before the first. */
+  data: TimelineData | null;
+}
+
+export function newTimelineMemory(): KeptState<TimelineMemory> {
+  return new KeptState<TimelineMemory>({ filters: emptyTimelineFilters, data: null });
+}
