@@ -499,6 +499,20 @@ describe("rich node content", () => {
     expect(props.onTreeChange).toHaveBeenCalledTimes(1);
   });
 
+  it("redraws once for diagrams that finish while the map draws, when the drawing ends", async () => {
+    setup();
+    const map = await built();
+    map.emit("node_tree_render_start");
+    const data: MindNodeData = { text: "late", md: "```mermaid\nlate1\n```\n```mermaid\nlate2\n```", rich: true, uid: "late" };
+    const build = map.opt.customCreateNodeContent as (node: MapNode) => HTMLElement | null;
+    build({ isRoot: false, nodeData: { data, children: [] }, getData: (key) => data[key] });
+    await elapse(0);
+    expect(map.reRender).not.toHaveBeenCalled();
+    map.emit("node_tree_render_end");
+    await elapse(0);
+    expect(map.reRender).toHaveBeenCalledTimes(1);
+  });
+
   it("opens no dialog on a read-only canvas and closes on the backdrop without change", async () => {
     const { props, rerender } = setup();
     const map = await built();
