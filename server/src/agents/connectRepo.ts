@@ -9,14 +9,8 @@ import { configFiles, type ConfigFile } from "./agentConfigs";
 import { checkRepoDir, isInsideOrSame } from "./repoDir";
 import { ensureRepoProject } from "./repoProject";
 import { sorvantaCommand, type ProgramCommand } from "./sorvantaCommand";
-
-export interface ConnectAnswer {
-  project: string;
-  /** Repository paths created or changed by this call; an already right file is not listed. */
-  written: string[];
-  /** Files left as they were, each with the reason. */
-  warnings: string[];
-}
+import type { ConnectAnswer } from "@sorvanta/contract/vaultRecords";
+export type { ConnectAnswer };
 
 export interface ConnectBody {
   repoDir?: unknown;

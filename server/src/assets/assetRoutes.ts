@@ -1,5 +1,6 @@
 // Image paste and the images a document references.
 
+import type { PasteAnswer } from "@sorvanta/contract/documentRecords";
 import { createReadStream, promises as fs } from "node:fs";
 import type { FastifyInstance } from "fastify";
 import { body, checkedByDomain, query } from "../http/schemaParts";
@@ -16,7 +17,7 @@ export function assetRoutes(app: FastifyInstance, ctx: VaultAccess): void {
   app.post<{ Body: { target_path?: unknown; data_url?: unknown } }>(
     "/api/assets/paste",
     { bodyLimit: PASTE_BODY_LIMIT, schema: { body: body({ target_path: checkedByDomain, data_url: checkedByDomain }) } },
-    async (req) => pasteImage(ctx, req.body?.target_path, req.body?.data_url),
+    async (req): Promise<PasteAnswer> => pasteImage(ctx, req.body?.target_path, req.body?.data_url),
   );
 
   app.get<{ Querystring: { doc?: string; rel?: string } }>(

@@ -7,20 +7,12 @@ import { documentPolicy, isMarkdownPath } from "../doc/documentPolicy";
 import { assetsFolderFor, referenceFrom } from "./assetLocation";
 import { decodeDataUrl } from "./dataUrl";
 import { detectImageType } from "./imageType";
+import type { PasteAnswer } from "@sorvanta/contract/documentRecords";
+export type { PasteAnswer };
 
 export const IMAGE_LIMIT_BYTES = 10 * 1024 * 1024;
 /** Base64 grows the bytes by a third; leave room for the rest of the JSON body. */
 export const PASTE_BODY_LIMIT = Math.ceil((IMAGE_LIMIT_BYTES * 4) / 3) + 64 * 1024;
-
-export interface PasteAnswer {
-  path: string;
-  markdown: string;
-  assetPath: string;
-  mediaType: string;
-  size: number;
-  deduplicated: boolean;
-  warnings: string[];
-}
 
 export async function pasteImage(ctx: VaultAccess, targetPath: unknown, dataUrl: unknown): Promise<PasteAnswer> {
   if (typeof targetPath !== "string" || targetPath === "") {

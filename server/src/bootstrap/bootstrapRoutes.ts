@@ -1,4 +1,5 @@
 import type { FastifyInstance } from "fastify";
+import type { Bootstrap } from "@sorvanta/contract/bootstrapRecords";
 import { EMPTY_LLM } from "../model/llmSettings";
 import type { Services } from "../services/services";
 import { maskLlm } from "../settings/configStore";
@@ -8,7 +9,7 @@ type BootstrapServices = Pick<Services, "vault" | "index" | "syncStatus" | "conf
 
 /** GET /api/bootstrap: projects (inbox first), proposals, git sync state, settings (masked), waiting model tasks. */
 export function bootstrapRoutes(app: FastifyInstance, s: BootstrapServices): void {
-  app.get("/api/bootstrap", async () => {
+  app.get("/api/bootstrap", async (): Promise<Bootstrap> => {
     const [config] = await Promise.all([s.config.read(), s.syncStatus.ready()]);
     // Always a record, so that the settings page can fill in a channel that was never saved.
     const llm = maskLlm(config.llm) ?? EMPTY_LLM;

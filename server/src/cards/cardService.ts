@@ -19,6 +19,8 @@ import {
   type ReviewEntry,
 } from "./reviewLog";
 import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
+import type { CardRecord, CardsAnswer, ReviewAnswer } from "@sorvanta/contract/cardRecords";
+export type { CardRecord };
 
 /** Ids that a live note supersedes: those notes are history, not cards. */
 function supersededIds(notes: readonly IndexedNote[]): Set<string> {
@@ -29,19 +31,6 @@ function supersededIds(notes: readonly IndexedNote[]): Set<string> {
 
 /** Most cards one answer carries; `stats.dueToday` counts them all. */
 export const CARDS_PER_ANSWER = 50;
-
-export interface CardRecord {
-  noteId: string;
-  project: string;
-  type: string;
-  schedule: Schedule;
-  prompt: string;
-  title: string;
-  conclusion: string;
-  bullets: string[];
-  isNew: boolean;
-  overdueDays: number;
-}
 
 function cardOf(note: IndexedNote, schedule: Schedule, today: string): CardRecord {
   const isNew = schedule.dueDay === null;
@@ -103,13 +92,13 @@ export class CardService {
   constructor(private readonly ctx: VaultAccess) {}
 
   /** Due cards in review order and the head's counts (GET /api/cards). */
-  async due(now = new Date()) {
+  async due(now = new Date()): Promise<CardsAnswer> {
     const replay = await this.currentReplay();
     return dueCards(this.ctx.index.listNotes(), replay, localDay(now));
   }
 
   /** Appends one review to this device's log and answers the card's new schedule. */
-  async review(noteId: string, rating: unknown, now = new Date()) {
+  async review(noteId: string, rating: unknown, now = new Date()): Promise<ReviewAnswer> {
     const ctx = this.ctx;
     const note = isNoteId(noteId) ? ctx.index.getNote(noteId) : undefined;
     if (!note) throw notFound("unknown note", `Note ${noteId} not found; it may have been deleted or merged.`);

@@ -1,9 +1,10 @@
 // SM-2 spaced repetition with the page's four grades. Pure: the schedule of a card is what
 // replaying its reviews through `applyGrade` gives, so it never needs to be stored.
 import { addDays } from "../vault/clock";
+import { GRADES, type Grade, type Schedule } from "@sorvanta/contract/cardRecords";
+export type { Schedule };
 
-export const GRADES = ["again", "hard", "good", "easy"] as const;
-export type Grade = (typeof GRADES)[number];
+export { GRADES, type Grade } from "@sorvanta/contract/cardRecords";
 
 /** The SM-2 recall quality of each grade (0–5 scale; below 3 is a lapse). */
 export const GRADE_QUALITY: Record<Grade, number> = { again: 1, hard: 3, good: 4, easy: 5 };
@@ -17,16 +18,6 @@ export const MASTERED_DAYS = 21;
  * again and again grows past the last date a Date can hold, and its due day cannot be written.
  */
 export const MAX_INTERVAL_DAYS = 36_500;
-
-export interface Schedule {
-  /** Successful reviews in a row since the last lapse. */
-  repetitions: number;
-  intervalDays: number;
-  easeFactor: number;
-  /** Local day (YYYY-MM-DD) the card is next due; null for a card never reviewed. */
-  dueDay: string | null;
-  lastReviewDay: string | null;
-}
 
 export const NEW_SCHEDULE: Schedule = { repetitions: 0, intervalDays: 0, easeFactor: START_EASE, dueDay: null, lastReviewDay: null };
 

@@ -5,24 +5,13 @@ import { markdownToOutline, nestingTooDeep, type MindNode, type OutlineMeta } fr
 import { frontMatterText } from "../outline/preamble";
 import YAML from "yaml";
 import { documentPolicy } from "./documentPolicy";
-import { lintNote, type LintResult } from "./noteLint";
+import { lintNote } from "./noteLint";
 import { DEFAULT_LAYOUT, readView } from "./viewStateStore";
+import type { DocumentRecord } from "@sorvanta/contract/documentRecords";
+export type { DocumentRecord };
 
 /** Past this size the map is not offered: nobody reads a tree that large, and it costs time. */
 export const MAP_LIMIT_BYTES = 512 * 1024;
-
-export interface DocumentRecord {
-  path: string;
-  content: string;
-  hash: string;
-  layout: string;
-  readonly: boolean;
-  outlineMeta: OutlineMeta | null;
-  mindTree: MindNode | null;
-  viewState: { folds: Record<string, boolean> };
-  warnings: string[];
-  docLint: LintResult | null;
-}
 
 export async function documentRecord(ctx: VaultAccess, rel: string, content: string, hash: string): Promise<DocumentRecord> {
   const policy = documentPolicy(rel);

@@ -1,5 +1,7 @@
 // Routes of the document page: load and save a document, its view state, note-link completion.
 
+import type { DocumentRecord, SaveAnswer } from "@sorvanta/contract/documentRecords";
+import type { NoteSuggestion } from "@sorvanta/contract/noteRecords";
 import type { FastifyInstance } from "fastify";
 import { body, checkedByDomain, query } from "../http/schemaParts";
 import type { Services } from "../services/services";
@@ -26,24 +28,28 @@ const saveBody = body({
 const viewStateBody = body({ path: checkedByDomain, viewState: checkedByDomain });
 
 export function documentRoutes(app: FastifyInstance, ctx: VaultAccess & Pick<Services, "ownSaves">): void {
-  app.get<{ Querystring: { path?: string; id?: string } }>("/api/doc", { schema: { querystring: query("path", "id") } }, async (req) => {
-    let rel: string;
-    if (req.query.id !== undefined && req.query.path === undefined) {
-      const note = ctx.index.resolveNote(String(req.query.id));
-      if (!note) throw notFound("unknown note", `There is no note with the id ${String(req.query.id).slice(0, 40)}.`);
-      rel = note.relPath;
-    } else {
-      rel = documentPath(ctx.files, req.query.path);
-    }
-    const file = await ctx.files.readFile(rel);
-    if (!file) throw notFound("unknown document", `There is no document at ${rel}.`);
-    return documentRecord(ctx, rel, file.content, file.hash);
-  });
+  app.get<{ Querystring: { path?: string; id?: string } }>(
+    "/api/doc",
+    { schema: { querystring: query("path", "id") } },
+    async (req): Promise<DocumentRecord> => {
+      let rel: string;
+      if (req.query.id !== undefined && req.query.path === undefined) {
+        const note = ctx.index.resolveNote(String(req.query.id));
+        if (!note) throw notFound("unknown note", `There is no note with the id ${String(req.query.id).slice(0, 40)}.`);
+        rel = note.relPath;
+      } else {
+        rel = documentPath(ctx.files, req.query.path);
+      }
+      const file = await ctx.files.readFile(rel);
+      if (!file) throw notFound("unknown document", `There is no document at ${rel}.`);
+      return documentRecord(ctx, rel, file.content, file.hash);
+    },
+  );
 
   app.put<{ Body: SaveBody & { path?: unknown } }>(
     "/api/doc",
     { bodyLimit: DOC_SAVE_BODY_LIMIT, config: { tooLargeHint: DOC_SAVE_TOO_LARGE }, schema: { body: saveBody } },
-    async (req) => {
+    async (req): Promise<SaveAnswer> => {
       const body = req.body ?? {};
       return saveDocument(ctx, documentPath(ctx.files, body.path), body, ctx.ownSaves);
     },
@@ -61,8 +67,12 @@ export function documentRoutes(app: FastifyInstance, ctx: VaultAccess & Pick<Ser
     },
   );
 
-  app.get<{ Querystring: { q?: string } }>("/api/autocomplete", { schema: { querystring: query("q") } }, async (req) => {
-    const q = typeof req.query.q === "string" ? req.query.q.slice(0, 100) : "";
-    return suggestNotes(ctx.index.listNotes(), q);
-  });
+  app.get<{ Querystring: { q?: string } }>(
+    "/api/autocomplete",
+    { schema: { querystring: query("q") } },
+    async (req): Promise<NoteSuggestion[]> => {
+      const q = typeof req.query.q === "string" ? req.query.q.slice(0, 100) : "";
+      return suggestNotes(ctx.index.listNotes(), q);
+    },
+  );
 }

@@ -5,16 +5,8 @@ import { splitFrontMatter } from "../notes/noteDocument";
 import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX } from "../notes/noteService";
 import { charCount } from "../vault/textRules";
 import YAML from "yaml";
-
-export interface LintIssue {
-  rule: string;
-  msg: string;
-}
-
-export interface LintResult {
-  ok: boolean;
-  issues: LintIssue[];
-}
+import type { LintIssue, LintResult } from "@sorvanta/contract/documentRecords";
+export type { LintIssue, LintResult };
 
 /** The rules, numbered as the UI shows them ("R1: …"). */
 export const LINT_RULES = {

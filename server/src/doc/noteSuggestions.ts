@@ -1,4 +1,6 @@
 // Note-link completion: notes whose id or title matches what follows the typed "[[".
+import type { NoteSuggestion } from "@sorvanta/contract/noteRecords";
+export type { NoteSuggestion };
 
 export interface SuggestibleNote {
   id: string;
@@ -6,13 +8,6 @@ export interface SuggestibleNote {
   project: string;
   created: string;
   archived: boolean;
-}
-
-export interface NoteSuggestion {
-  id: string;
-  title: string;
-  project: string;
-  insertText: string;
 }
 
 export const SUGGESTION_LIMIT = 8;

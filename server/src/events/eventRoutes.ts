@@ -1,3 +1,4 @@
+import type { VaultChanged } from "@sorvanta/contract/vaultRecords";
 import type { FastifyInstance } from "fastify";
 import type { ChangeBus } from "./changeBus";
 
@@ -16,7 +17,8 @@ export function eventRoutes(app: FastifyInstance, s: { changes: ChangeBus }): vo
     });
     res.write(": connected\n\n");
     const unsubscribe = s.changes.subscribe((files) => {
-      res.write(`event: vault-changed\ndata: ${JSON.stringify({ files })}\n\n`);
+      const data: VaultChanged = { files };
+      res.write(`event: vault-changed\ndata: ${JSON.stringify(data)}\n\n`);
     });
     const beat = setInterval(() => res.write(": keep-alive\n\n"), HEARTBEAT_MS);
     req.raw.on("close", () => {

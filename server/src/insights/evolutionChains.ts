@@ -2,6 +2,8 @@
 // names at most one older note, so the notes form a forest once hand-made cycles are cut; every
 // path from a root (nothing older) to a head (nothing newer) is one chain. A note superseded by
 // two newer notes is a fork: each branch is a chain of its own, sharing the older steps.
+import type { ChainStep, Chain } from "@sorvanta/contract/insightsRecords";
+export type { ChainStep, Chain };
 
 export interface ChainNote {
   id: string;
@@ -11,20 +13,6 @@ export interface ChainNote {
   title: string;
   conclusion: string;
   project: string;
-}
-
-export interface ChainStep {
-  id: string;
-  created: string;
-  isCurrentHead: boolean;
-  title: string;
-  conclusion: string;
-  project: string;
-}
-
-export interface Chain {
-  headId: string;
-  steps: ChainStep[];
 }
 
 export interface EvolutionGraph {

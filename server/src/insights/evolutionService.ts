@@ -1,4 +1,5 @@
 // GET /api/evolution: the chains of the live notes, kept until the index changes.
+import type { EvolutionAnswer, NoteEvolution } from "@sorvanta/contract/insightsRecords";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
 import type { VaultIndex } from "../index/vaultIndex";
@@ -29,7 +30,7 @@ function evolution(ctx: VaultAccess, notesVersion: NotesVersion): EvolutionGraph
   return graph;
 }
 
-export function evolutionAnswer(ctx: VaultAccess, notesVersion: NotesVersion, id?: string) {
+export function evolutionAnswer(ctx: VaultAccess, notesVersion: NotesVersion, id?: string): EvolutionAnswer | NoteEvolution {
   const graph = evolution(ctx, notesVersion);
   if (id === undefined || id === "") {
     return { chains: graph.chains.filter((c) => c.steps.length >= 2), cycles: graph.cycles };

@@ -1,4 +1,5 @@
 // GET /api/cleanup and POST /api/cleanup/orphan-assets: near-duplicates, stale to-dos, orphan images.
+import type { CleanupFindings, OrphansRemoved } from "@sorvanta/contract/insightsRecords";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
@@ -49,7 +50,7 @@ function staleTodos(ctx: VaultAccess, today: string) {
     .map(({ n, ageDays }) => ({ id: n.id, project: n.project, title: n.title, ageDays }));
 }
 
-export async function cleanupFindings(ctx: VaultAccess, notesVersion: NotesVersion, now = new Date()) {
+export async function cleanupFindings(ctx: VaultAccess, notesVersion: NotesVersion, now = new Date()): Promise<CleanupFindings> {
   const version = notesVersion.value;
   if (dupMemo?.index !== ctx.index || dupMemo.version !== version) {
     dupMemo = { index: ctx.index, version, pairs: duplicatePairs(ctx) };
@@ -63,7 +64,7 @@ export async function cleanupFindings(ctx: VaultAccess, notesVersion: NotesVersi
 }
 
 /** Moves every orphan image into the trash, where it (and git history) keeps it recoverable. */
-export async function removeOrphanAssets(ctx: VaultAccess) {
+export async function removeOrphanAssets(ctx: VaultAccess): Promise<OrphansRemoved> {
   const removed: string[] = [];
   const trashPaths: string[] = [];
   for (const orphan of await findOrphanAssets(ctx)) {

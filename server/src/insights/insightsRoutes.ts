@@ -1,4 +1,12 @@
 // The insights page's calls: evolution chains, the weekly report and vault hygiene.
+import type {
+  CleanupFindings,
+  EvolutionAnswer,
+  MergeAnswer,
+  NoteEvolution,
+  OrphansRemoved,
+  WeeklyReport,
+} from "@sorvanta/contract/insightsRecords";
 import type { FastifyInstance } from "fastify";
 import { body, checkedByDomain, query } from "../http/schemaParts";
 import type { Services } from "../services/services";
@@ -9,20 +17,22 @@ import { mergeNotes } from "./mergeNotes";
 import { weeklyReport, weeklyReportAction } from "./weeklyService";
 
 export function insightsRoutes(app: FastifyInstance, s: VaultAccess & Pick<Services, "notesVersion">): void {
-  app.get<{ Querystring: { id?: string } }>("/api/evolution", { schema: { querystring: query("id") } }, async (req) =>
-    evolutionAnswer(s, s.notesVersion, req.query.id),
+  app.get<{ Querystring: { id?: string } }>(
+    "/api/evolution",
+    { schema: { querystring: query("id") } },
+    async (req): Promise<EvolutionAnswer | NoteEvolution> => evolutionAnswer(s, s.notesVersion, req.query.id),
   );
-  app.get("/api/reports/weekly", async () => weeklyReport(s));
+  app.get("/api/reports/weekly", async (): Promise<WeeklyReport> => weeklyReport(s));
   app.post<{ Body: { saveToWork?: unknown } }>(
     "/api/reports/weekly",
     { schema: { body: body({ saveToWork: checkedByDomain }) } },
-    async (req) => weeklyReportAction(s, req.body ?? {}),
+    async (req): Promise<WeeklyReport> => weeklyReportAction(s, req.body ?? {}),
   );
-  app.get("/api/cleanup", async () => cleanupFindings(s, s.notesVersion));
-  app.post("/api/cleanup/orphan-assets", async () => removeOrphanAssets(s));
+  app.get("/api/cleanup", async (): Promise<CleanupFindings> => cleanupFindings(s, s.notesVersion));
+  app.post("/api/cleanup/orphan-assets", async (): Promise<OrphansRemoved> => removeOrphanAssets(s));
   app.post<{ Body: { keepId?: unknown; dropId?: unknown } }>(
     "/api/cleanup/merge",
     { schema: { body: body({ keepId: checkedByDomain, dropId: checkedByDomain }) } },
-    async (req) => mergeNotes(s, req.body ?? {}),
+    async (req): Promise<MergeAnswer> => mergeNotes(s, req.body ?? {}),
   );
 }

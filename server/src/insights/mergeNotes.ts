@@ -1,6 +1,7 @@
 // POST /api/cleanup/merge: keeps note A, adds B's key points that A lacks, moves B to the trash
 // and records B's id on A (mergedFrom), so links to B and GET /api/notes/B lead to A. Both files
 // change in one git commit, made on the git queue so no background commit splits them.
+import type { MergeAnswer } from "@sorvanta/contract/insightsRecords";
 import { existsSync, promises as fs } from "node:fs";
 import { dirname, join } from "node:path";
 import YAML from "yaml";
@@ -51,7 +52,7 @@ function midMerge(vault: string): boolean {
   return ["MERGE_HEAD", "rebase-merge", "rebase-apply", "CHERRY_PICK_HEAD"].some((m) => existsSync(join(vault, ".git", m)));
 }
 
-export async function mergeNotes(ctx: VaultAccess, body: { keepId?: unknown; dropId?: unknown }) {
+export async function mergeNotes(ctx: VaultAccess, body: { keepId?: unknown; dropId?: unknown }): Promise<MergeAnswer> {
   if (typeof body.keepId === "string" && body.keepId === body.dropId) {
     throw badRequest("same note", "A note cannot be merged with itself; pick two different notes.");
   }

@@ -6,15 +6,15 @@
 
 export const DUPLICATE_THRESHOLD = 0.7;
 
-export interface DuplicateCandidate {
-  id: string;
-  text: string;
-}
-
 export interface DuplicatePair {
   a: string;
   b: string;
   score: number;
+}
+
+export interface DuplicateCandidate {
+  id: string;
+  text: string;
 }
 
 // Words of spaced scripts, and single characters of Chinese and Japanese, which have no spaces:

@@ -5,6 +5,8 @@ import { join } from "node:path";
 import { referencedPath } from "../assets/assetLocation";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { walkTree } from "../vault/walkTree";
+import type { OrphanAsset } from "@sorvanta/contract/insightsRecords";
+export type { OrphanAsset };
 
 const IMAGE_EXT = /\.(png|jpe?g|gif|webp|svg|bmp|avif|ico)$/i;
 // ![alt](target) and <img src="target">; the target may be wrapped in <…> and carry a title.
@@ -12,11 +14,6 @@ const MD_IMAGE = /!\[[^\]]*\]\(\s*(<[^>]*>|[^)\s]+(?:\s+(?:"[^"]*"|'[^']*'))?)\s
 const HTML_IMAGE = /<img\b[^>]*?\bsrc\s*=\s*(?:"([^"]*)"|'([^']*)')/gi;
 // Folders that hold no documents of the user's (notes are read from the index instead).
 const SKIP_DIRS = new Set([".git", "node_modules", "trash"]);
-
-export interface OrphanAsset {
-  path: string;
-  size: number;
-}
 
 /** Every image reference in a document, as vault paths; references that leave the vault are ignored. */
 export function imageTargets(docRel: string, text: string): string[] {

@@ -1,4 +1,5 @@
 // GET and POST /api/reports/weekly: the current week's report, and saving it under work/.
+import type { WeeklyReport } from "@sorvanta/contract/insightsRecords";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest } from "../errors";
 import { localDay } from "../vault/clock";
@@ -10,7 +11,7 @@ export const reportPath = (weekLabel: string) => `${REPORT_FOLDER}/weekly-report
 
 let memo: { key: string; markdown: string } | null = null;
 
-export function weeklyReport(ctx: VaultAccess, now = new Date()) {
+export function weeklyReport(ctx: VaultAccess, now = new Date()): WeeklyReport {
   const week = isoWeekOf(localDay(now));
   const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}`;
   if (memo?.key !== key) {
@@ -26,7 +27,7 @@ export function weeklyReport(ctx: VaultAccess, now = new Date()) {
 }
 
 /** Answers the report; with saveToWork it is written (atomically) to that week's one file. */
-export async function weeklyReportAction(ctx: VaultAccess, body: { saveToWork?: unknown }) {
+export async function weeklyReportAction(ctx: VaultAccess, body: { saveToWork?: unknown }): Promise<WeeklyReport> {
   const save = body.saveToWork ?? false;
   if (typeof save !== "boolean")
     throw badRequest("invalid saveToWork", "Send saveToWork: true to store the report under work/, or leave it out.");

@@ -1,15 +1,6 @@
 // One journal line: `- HH:MM SYMBOL [project] text`, then ` [[id]]`, then ` — @agent`.
-
-export interface JournalEntry {
-  time: string;
-  symbol: string;
-  project: string;
-  text: string;
-  link?: string;
-  author: string;
-  date: string;
-  raw: string;
-}
+import type { JournalEntry } from "@sorvanta/contract/journalRecords";
+export type { JournalEntry };
 
 const LINE_RE = /^- (\d{2}:\d{2}) (\S+) \[([^\]\s]+)\] (.*?)(?: \[\[(\d{8}-[0-9a-f]{6})\]\])?(?: — @([A-Za-z0-9._-]+))?$/u;
 

@@ -1,4 +1,5 @@
 import type { FastifyInstance } from "fastify";
+import type { LoggedLine } from "@sorvanta/contract/journalRecords";
 import { body, checkedByDomain, optionalText } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import { logToJournal } from "./logToJournal";
@@ -18,7 +19,8 @@ export function journalRoutes(app: FastifyInstance, s: Pick<Services, "journal" 
     { schema: { body: body({ text: optionalText, symbol: optionalText, project: checkedByDomain }) } },
     async (req, reply) => {
       const entry = await logToJournal(s, { text: req.body?.text, symbol: req.body?.symbol, project: req.body?.project });
-      return reply.code(201).send({ ok: true, entry });
+      const logged: LoggedLine = { ok: true, entry };
+      return reply.code(201).send(logged);
     },
   );
   app.delete<{ Body: JournalBody }>(

@@ -1,10 +1,11 @@
 // The answer of GET /api/notes/{id}: the note's summary and file fields, then what relates to it.
+import type { NoteRecord } from "@sorvanta/contract/noteRecords";
 import type { IndexedNote } from "../index/indexEntries";
 import type { VaultIndex } from "../index/vaultIndex";
 import { noteSummary } from "../projects/projectService";
 import { relatedFields } from "../related/relatedFields";
 
-export function noteRecord(index: VaultIndex, note: IndexedNote, requestedId: string) {
+export function noteRecord(index: VaultIndex, note: IndexedNote, requestedId: string): NoteRecord {
   return {
     ...noteSummary(note),
     file: note.relPath,

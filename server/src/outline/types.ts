@@ -1,33 +1,6 @@
 // Shapes shared by both directions of the outline conversion.
-
-/** Node data as the UI sends and receives it; the layout fields are ours and only carried by the UI. */
-export interface MindNodeData {
-  text?: string;
-  md?: string;
-  rich?: boolean;
-  kind?: string;
-  level?: number;
-  marker?: string;
-  blankBefore?: boolean;
-  expand?: boolean;
-  [field: string]: unknown;
-}
-
-export interface MindNode {
-  data: MindNodeData;
-  children: MindNode[];
-}
-
-/** What a tree save needs to find the original bytes again; the UI returns it unchanged. */
-export interface OutlineMeta {
-  format: 1;
-  /** SHA-256 of `source`, so a stale record can be told apart from the file on disk. */
-  baseHash: string;
-  source: string;
-  title: string;
-  /** Each node's place in `source` (eight numbers per node), so a save need not parse it again. */
-  spans?: number[];
-}
+import type { MindNodeData, MindNode, OutlineMeta } from "@sorvanta/contract/documentRecords";
+export type { MindNodeData, MindNode, OutlineMeta };
 
 export type SegmentKind = "document" | "heading" | "item" | "paragraph" | "code" | "block";
 

@@ -1,4 +1,5 @@
 import type { FastifyInstance } from "fastify";
+import type { ProjectArchived, ProjectCreated, ProjectHome } from "@sorvanta/contract/projectRecords";
 import { body, checkedByDomain, params } from "../http/schemaParts";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { archiveProject, createProject, projectHome } from "./projectService";
@@ -10,14 +11,21 @@ export function projectRoutes(app: FastifyInstance, vault: VaultAccess): void {
     { schema: { body: body({ name: checkedByDomain }) } },
     async (req, reply) => {
       const name = await createProject(vault, req.body?.name);
-      return reply.code(201).send({ ok: true, name });
+      const created: ProjectCreated = { ok: true, name };
+      return reply.code(201).send(created);
     },
   );
-  app.get<{ Params: { name: string } }>("/api/projects/:name/home", { schema: { params: params("name") } }, async (req) =>
-    projectHome(vault, req.params.name),
+  app.get<{ Params: { name: string } }>(
+    "/api/projects/:name/home",
+    { schema: { params: params("name") } },
+    async (req): Promise<ProjectHome> => projectHome(vault, req.params.name),
   );
-  app.post<{ Params: { name: string } }>("/api/projects/:name/archive", { schema: { params: params("name") } }, async (req) => {
-    const archivedTo = await archiveProject(vault, req.params.name);
-    return { ok: true, archivedTo };
-  });
+  app.post<{ Params: { name: string } }>(
+    "/api/projects/:name/archive",
+    { schema: { params: params("name") } },
+    async (req): Promise<ProjectArchived> => {
+      const archivedTo = await archiveProject(vault, req.params.name);
+      return { ok: true, archivedTo };
+    },
+  );
 }

@@ -5,6 +5,8 @@ import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
 import { projectIndexPath } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/indexEntries";
+import type { NoteSummary } from "@sorvanta/contract/noteRecords";
+import type { ProjectHome } from "@sorvanta/contract/projectRecords";
 import { localDay } from "../vault/clock";
 import { projectHeader, renderProjectIndex } from "./projectIndexDoc";
 
@@ -47,7 +49,7 @@ export async function archiveProject(ctx: VaultAccess, name: string): Promise<st
 }
 
 /** The short form of a note that lists show. */
-export function noteSummary(n: IndexedNote) {
+export function noteSummary(n: IndexedNote): NoteSummary {
   return {
     id: n.id,
     type: n.type,
@@ -63,14 +65,13 @@ export function noteSummary(n: IndexedNote) {
     tags: n.tags,
   };
 }
-export type NoteSummary = ReturnType<typeof noteSummary>;
 
 const newestFirst = (a: IndexedNote, b: IndexedNote) => (a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1);
 
 /** Days after which a project's status header counts as old. */
 export const STATUS_STALE_DAYS = 7;
 
-export function projectHome(ctx: VaultAccess, name: string, now = new Date()) {
+export function projectHome(ctx: VaultAccess, name: string, now = new Date()): ProjectHome {
   const isLibrary = name === "library";
   const info = ctx.index.project(name);
   if (!isLibrary && !info) throw notFound("unknown project", `There is no project "${name}".`);

@@ -1,4 +1,5 @@
 import type { FastifyInstance } from "fastify";
+import type { ProposalDecided } from "@sorvanta/contract/proposalRecords";
 import { body, checkedByDomain, params } from "../http/schemaParts";
 import type { Services } from "../services/services";
 
@@ -7,7 +8,7 @@ export function proposalRoutes(app: FastifyInstance, s: Pick<Services, "proposal
   app.post<{ Params: { id: string }; Body: { action?: unknown } }>(
     "/api/proposals/:id",
     { schema: { params: params("id"), body: body({ action: checkedByDomain }) } },
-    async (req) => {
+    async (req): Promise<ProposalDecided> => {
       const { applied } = await s.proposals.decide(req.params.id, req.body?.action);
       return { ok: true, applied };
     },

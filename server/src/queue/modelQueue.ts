@@ -1,5 +1,6 @@
 // The background queue of the model channel: which chores wait, kept current as notes change,
 // and a run that works through them one by one and turns each answer into a proposal.
+import type { QueueRun } from "@sorvanta/contract/bootstrapRecords";
 import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
@@ -20,12 +21,6 @@ export const QUEUE_LIMIT = 50;
 /** Tasks one run works through, so a click ends in reasonable time even with a slow local model. */
 export const TASKS_PER_RUN = 10;
 const DEFAULT_TIMEOUT_MS = 120_000;
-
-export interface RunOutcome {
-  processed: number;
-  failed: number;
-  error?: string;
-}
 
 /** What the queue works with: the vault, its settings, and proposals for the results. */
 export interface ModelQueueDeps {
@@ -111,7 +106,7 @@ export class ModelQueue {
   }
 
   /** Works through waiting tasks; stops at the first failure, which stays on its task. */
-  async run(): Promise<RunOutcome> {
+  async run(): Promise<QueueRun> {
     if (this.running) throw conflict("queue running", "The queue is already running; wait for it to finish.");
     this.running = true;
     try {
@@ -122,7 +117,7 @@ export class ModelQueue {
     }
   }
 
-  private async runTasks(): Promise<RunOutcome> {
+  private async runTasks(): Promise<QueueRun> {
     const llm = (await this.deps.config.read()).llm ?? {};
     if (llm.enabled !== true)
       throw badRequest("model channel off", "Turn on the background LLM channel and save the settings; nothing is sent while it is off.");

@@ -7,20 +7,10 @@ import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import { configDir } from "../settings/configStore";
 import { writeFileAtomic } from "../vault/atomic";
+import type { QueueTask } from "@sorvanta/contract/bootstrapRecords";
+export type { QueueTask };
 
 export type TaskKind = "cue" | "conclusion" | "weekly-summary";
-
-export interface QueueTask {
-  /** kind + ":" + the vault path; one task per document and kind. */
-  id: string;
-  kind: TaskKind;
-  path: string;
-  title: string;
-  created: string;
-  /** The last failure, kept until the task succeeds. */
-  error?: string;
-  attempts?: number;
-}
 
 export interface QueueState {
   tasks: QueueTask[];

@@ -1,14 +1,7 @@
 // Preview cards of what a note points at, made from the note's own text (no network): web and
 // GitHub links, the code commit it is about, and its code snippets.
-
-export interface LinkPreview {
-  kind: string;
-  title: string;
-  url?: string;
-  subtitle?: string;
-  metrics?: Record<string, string | number>;
-  snippet?: string;
-}
+import type { LinkPreview } from "@sorvanta/contract/noteRecords";
+export type { LinkPreview };
 
 export interface PreviewableNote {
   body: string;

@@ -2,6 +2,8 @@
 // supersedes chain, notes that read alike, and journal lines that mention it.
 
 import { likeness, noteTokens } from "./noteTokens";
+import type { RelatedEntry, RelatedNotes } from "@sorvanta/contract/noteRecords";
+export type { RelatedEntry, RelatedNotes };
 
 export interface RelatableNote {
   id: string;
@@ -18,20 +20,6 @@ export interface MentionableLine {
   date: string;
   raw: string;
   link?: string;
-}
-
-export interface RelatedEntry {
-  id: string;
-  title: string;
-  conclusion: string;
-  relation: string;
-}
-
-export interface RelatedNotes {
-  forwardLinks: RelatedEntry[];
-  backlinks: RelatedEntry[];
-  semanticSimilar: RelatedEntry[];
-  journalMentions: { date: string; line: string }[];
 }
 
 export const SIMILAR_LIMIT = 3;

@@ -6,14 +6,8 @@ import { isoWithOffset } from "../vault/clock";
 import { commitCurrentVersion } from "./commitCurrentVersion";
 import { compressNoteText } from "./compressNoteText";
 import { gitBlobId } from "./gitBlobId";
-
-export interface CompressAnswer {
-  id: string;
-  hash: string;
-  keyPoints: string[];
-  /** The commit whose version of the file still holds the full text. */
-  fullTextCommit: string;
-}
+import type { CompressAnswer } from "@sorvanta/contract/noteRecords";
+export type { CompressAnswer };
 
 export async function compressNote(ctx: VaultAccess, id: string): Promise<CompressAnswer> {
   const note = ctx.index.getNote(id);

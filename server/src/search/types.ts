@@ -1,5 +1,7 @@
 // The shapes the search module works with. Kept local so search does not depend on how the
 // note index stores its records; the route adapts the core's records to `SearchableNote`.
+import type { SearchHit, MatchSource } from "@sorvanta/contract/searchRecords";
+export type { SearchHit, MatchSource };
 
 /** One note as search and timeline see it: its front matter plus the markdown body. */
 export interface SearchableNote {
@@ -27,22 +29,6 @@ export interface SearchFilters {
   type?: string;
   agent?: string;
   commit?: string;
-}
-
-/** Which part of a note a hit matched on; "filter"/"recent" when no words were searched. */
-export type MatchSource = "title" | "conclusion" | "cue" | "tags" | "project" | "body" | "filter" | "recent";
-
-export interface SearchHit {
-  id: string;
-  type: string;
-  project: string;
-  created: string;
-  matchSource: MatchSource;
-  score: number;
-  title: string;
-  conclusion: string;
-  by: string;
-  status: string;
 }
 
 /** An inclusive range of local calendar days, YYYY-MM-DD. */

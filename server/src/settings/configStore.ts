@@ -82,6 +82,8 @@ export async function updateConfig<T>(
 }
 
 /** The model settings as the UI may see them: the key replaced by a mask when one is set. */
+export function maskLlm(llm: LlmConfig): LlmConfig;
+export function maskLlm(llm: LlmConfig | undefined): LlmConfig | undefined;
 export function maskLlm(llm: LlmConfig | undefined): LlmConfig | undefined {
   if (!llm) return undefined;
   return { ...llm, apiKey: llm.apiKey ? MASKED_SECRET : "" };

@@ -4,15 +4,8 @@ import { GitError } from "../git/runGit";
 import type { GitQueue } from "../git/gitQueue";
 import type { GitSession } from "../git/gitSession";
 import { redactRemote } from "./remoteUrl";
-
-export interface SyncState {
-  remoteUrl: string;
-  branch: string;
-  ahead: number;
-  behind: number;
-  conflicts: string[];
-  recentCommits: Array<{ hash: string; subject: string; author: string }>;
-}
+import type { SyncState } from "@sorvanta/contract/syncRecords";
+export type { SyncState };
 
 const LOG_FORMAT = "--format=%h%x1f%s%x1f%an%x1e";
 

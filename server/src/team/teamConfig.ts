@@ -3,11 +3,8 @@
 import { MASKED_SECRET, readConfig, updateConfig, type LocalConfig } from "../settings/configStore";
 import { badRequest } from "../errors";
 import { parseHubAddress } from "./hubAddress";
-
-export interface TeamConfig {
-  serverUrl: string;
-  token: string;
-}
+import type { TeamConfig } from "@sorvanta/contract/settingsRecords";
+export type { TeamConfig };
 
 const text = (value: unknown): string => (typeof value === "string" ? value : "");
 

@@ -1,4 +1,5 @@
 // The team page's calls: the saved hub address and token, and the proxy to the hub.
+import type { TeamConfigAnswer, TeamConfigSaved } from "@sorvanta/contract/settingsRecords";
 import type { FastifyInstance } from "fastify";
 import { body, checkedByDomain, optionalText } from "../http/schemaParts";
 import { forwardToHub } from "./hubProxy";
@@ -15,12 +16,16 @@ const proxyBody = body({
 });
 
 export function teamRoutes(app: FastifyInstance): void {
-  app.get("/api/team/config", async () => ({ config: maskTeamConfig(await readTeamConfig()) }));
+  app.get("/api/team/config", async (): Promise<TeamConfigAnswer> => ({ config: maskTeamConfig(await readTeamConfig()) }));
 
-  app.put("/api/team/config", { schema: { body: body({ serverUrl: optionalText, token: optionalText }) } }, async (req) => ({
-    ok: true,
-    config: maskTeamConfig(await saveTeamConfig(req.body)),
-  }));
+  app.put(
+    "/api/team/config",
+    { schema: { body: body({ serverUrl: optionalText, token: optionalText }) } },
+    async (req): Promise<TeamConfigSaved> => ({
+      ok: true,
+      config: maskTeamConfig(await saveTeamConfig(req.body)),
+    }),
+  );
 
   app.post("/api/team/proxy", { schema: { body: proxyBody } }, async (req, reply) => {
     const answer = await forwardToHub(req.body, await readTeamConfig());

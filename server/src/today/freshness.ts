@@ -5,13 +5,8 @@ import { badRequest, notFound } from "../errors";
 import { FRESHNESS_PATH, projectIndexPath } from "../index/vaultPaths";
 import { isoWithOffset } from "../vault/clock";
 import { readWithHash, sha256 } from "../vault/atomic";
-
-export interface FreshnessItem {
-  docPath: string;
-  reason: string;
-  dirtyCodeTouch: boolean;
-  possiblyStale: boolean;
-}
+import type { FreshnessItem } from "@sorvanta/contract/todayRecords";
+export type { FreshnessItem };
 
 type Confirmations = Record<string, { confirmedAt: string; hash: string }>;
 

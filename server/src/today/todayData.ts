@@ -1,4 +1,6 @@
 // The Today record: what needs the user's attention today, computed from the in-memory index.
+import type { ProposalSummary } from "@sorvanta/contract/proposalRecords";
+import type { TodayData } from "@sorvanta/contract/todayRecords";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { noteSummary } from "../projects/projectService";
 import { addDays, daysBetween, localDay } from "../vault/clock";
@@ -13,7 +15,7 @@ const LIST_LIMIT = 50;
 const newestFirst = (a: { created: string; id: string }, b: { created: string; id: string }) =>
   a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1;
 
-export function proposalsForUi(index: VaultIndex) {
+export function proposalsForUi(index: VaultIndex): ProposalSummary[] {
   return index
     .proposals()
     .map((p) => ({ id: p.id, summary: p.summary, author: p.author, kind: p.kind, path: p.path, reason: p.reason, created: p.created }));
@@ -42,7 +44,7 @@ function lastActivityByProject(ctx: VaultAccess, live: IndexedNote[]): Map<strin
   return last;
 }
 
-async function computeToday(ctx: VaultAccess, now: Date) {
+async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData> {
   const date = localDay(now);
   const weekStart = addDays(date, -6);
   const live: IndexedNote[] = [];
@@ -78,10 +80,10 @@ async function computeToday(ctx: VaultAccess, now: Date) {
   };
 }
 
-let memo: { key: string; value: Promise<Awaited<ReturnType<typeof computeToday>>> } | null = null;
+let memo: { key: string; value: Promise<TodayData> } | null = null;
 
 /** The Today record; computed again only after the vault changed or the minute turned. */
-export function buildToday(ctx: VaultAccess, now = new Date()) {
+export function buildToday(ctx: VaultAccess, now = new Date()): Promise<TodayData> {
   const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
   if (memo?.key !== key) {
     const value = computeToday(ctx, now);
