@@ -241,19 +241,31 @@ function describeShell(display, shell) {
   return lines.join("\n");
 }
 
-// Starts display + shell, hands both to `body`, and always tears everything down.
+// Starts display + shell, hands both to `body`, and always tears everything down. `beforeShell`
+// may start what the desktop session has before the shell (a portal, another key grab) and
+// returns how to stop it. `session.env` starts another shell into the same session.
 export async function withShell(options, body) {
   const install = makeInstall(options);
   const { display, busAddress, runtimeDir, stop, describe } = await startDisplay();
-  const shell = startShell(install, display, { DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, ...options.env });
+  const session = {
+    display,
+    busAddress,
+    runtimeDir,
+    env: { DBUS_SESSION_BUS_ADDRESS: busAddress, XDG_RUNTIME_DIR: runtimeDir, ...options.env },
+  };
+  let stopBefore = () => {};
+  let shell = null;
   try {
-    await body({ install, display, shell });
+    if (options.beforeShell) stopBefore = await options.beforeShell(session);
+    shell = startShell(install, display, session.env);
+    await body({ install, display, shell, session });
   } catch (error) {
     // What the shell was doing when the test gave up, for a failure seen only on a busy machine.
-    error.message += `\n${describeShell(display, shell)}\n${describe()}`;
+    if (shell) error.message += `\n${describeShell(display, shell)}\n${describe()}`;
     throw error;
   } finally {
-    if (isAlive(shell.pid)) shell.process.kill("SIGKILL");
+    if (shell && isAlive(shell.pid)) shell.process.kill("SIGKILL");
+    stopBefore();
     for (const entry of install.entries()) if (entry.event === "started" && isAlive(entry.pid)) process.kill(entry.pid, "SIGKILL");
     stop();
     install.remove();

@@ -1,6 +1,7 @@
 // Stand-in for the local server, started by the shell (directly or through the launcher).
 // STANDIN_SCENARIO picks what it prints on stdout; every HTTP request, its own argv and pid go
-// as JSON lines to STANDIN_LOG. Pages it serves ping /ping every 150 ms while they are shown.
+// as JSON lines to STANDIN_LOG. Pages it serves ping /ping every 150 ms while they are shown,
+// request /key?code=…&alt=…&n=… for each key stroke they get and /frame once painted.
 // Like a server that is busy or hung, it outlives SIGTERM, SIGINT and SIGHUP (it only logs them),
 // so only the shell's SIGKILL at exit ends it.
 import http from "node:http";
@@ -14,7 +15,10 @@ log({ event: "started", pid: process.pid, argv: process.argv.slice(2) });
 const page = (name) =>
   `<!doctype html><html><head><title>${name}</title></head><body style="background:#234">` +
   `<h1 style="color:#fff">stand-in ${name}</h1>` +
-  `<script>setInterval(() => fetch("/ping").catch(() => {}), 150)</script></body></html>`;
+  `<script>setInterval(() => fetch("/ping").catch(() => {}), 150);` +
+  // Key strokes the page gets, numbered, and the page's second frame (it is shown and painted).
+  `let keys = 0; addEventListener("keydown", (e) => fetch("/key?code=" + e.code + "&alt=" + e.altKey + "&n=" + ++keys).catch(() => {}), true);` +
+  `requestAnimationFrame(() => requestAnimationFrame(() => fetch("/frame").catch(() => {})));</script></body></html>`;
 
 function serve(name, onRequest = () => {}) {
   return new Promise((resolve) => {

@@ -64,3 +64,17 @@ for (const [how, close] of exits) {
     });
   });
 }
+
+// The stand-in outlives SIGTERM, so only the parent-death signal that the shell gives its child
+// can end it once the shell itself is gone without a chance to kill it.
+test("a shell killed with SIGKILL takes its server with it", { timeout: 60000 }, async () => {
+  await withShell({ launcher: "real", scenario: "announce" }, async ({ install, display, shell }) => {
+    await mainWindow(display);
+    await waitFor("the server's page", () => requests(install, "main").some((r) => r.url === "/ping"), 30000);
+    const pid = serverPid(install);
+    shell.process.kill("SIGKILL");
+    await shell.exited;
+    // A generous bound: the kernel sends the signal as the shell's last thread ends.
+    await waitFor("the server to be gone", () => !isAlive(pid), 30000);
+  });
+});

@@ -19,7 +19,12 @@ void on_grabbed_key(const char*, void* user_data) {
 bool bring_to_front_shortcut::grab_on_x11(const hotkey& key) {
   keybinder_init();
   // False when another client already grabs the combination (the X server refuses a second grab).
-  return keybinder_bind(keybinder_accelerator(key).c_str(), on_grabbed_key, &m_window) != FALSE;
+  // keybinder also warns about that on stderr; the refusal is handled here, silently.
+  const guint quiet = g_log_set_handler(
+      nullptr, G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  const bool bound = keybinder_bind(keybinder_accelerator(key).c_str(), on_grabbed_key, &m_window) != FALSE;
+  g_log_remove_handler(nullptr, quiet);
+  return bound;
 }
 
 void bring_to_front_shortcut::register_key(const hotkey& key) {
