@@ -28,7 +28,7 @@ if (existsSync(ctestLog)) {
   } else missing.push("native");
 } else missing.push("native");
 
-for (const ws of ["web", "server", "e2e"]) {
+for (const ws of ["contract", "web", "server", "e2e"]) {
   const file = join(dir, `${ws}.json`);
   if (!existsSync(file)) {
     missing.push(ws);
