@@ -4,7 +4,7 @@ import { fetchNoteTarget, noteOpenFailureText } from "../foundation/fetchNoteTar
 import { fieldOf, textList } from "../foundation/recordFields";
 import { detectLocale, uiTexts, type Locale } from "../foundation/texts";
 import { Toast } from "../foundation/Toast";
-import type { Bootstrap, TodayData } from "../foundation/types";
+import type { Bootstrap, TodayData } from "@sorvanta/contract";
 import { useNotice } from "../foundation/useNotice";
 import { DocumentView } from "../editor/DocumentView";
 import {
@@ -22,7 +22,7 @@ import {
 import { PageErrorBoundary } from "./PageErrorBoundary";
 import { emptyPageLoaders, type PageLoaders } from "./pageLoaders";
 import { createPageMemory } from "./pageMemory";
-import { shownKey, startRoute, type NavPage, type Route } from "./route";
+import { startRoute, type NavPage, type Route } from "./route";
 import { hasSyncConflicts, syncChipText, todayBadgeCount } from "./shellChips";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";
@@ -69,7 +69,7 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
     async (id: string) => {
       try {
         const target = await fetchNoteTarget(id);
-        setRoute({ page: "doc", path: target.docPath, ...(target.noteId !== null ? { noteId: target.noteId } : {}) });
+        setRoute({ page: "doc", path: target.docPath, noteId: target.noteId ?? undefined });
       } catch (error) {
         notify(noteOpenFailureText(id, error));
       }
@@ -198,7 +198,8 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
           onCreateProject={startCreateProject}
         />
         <main className="sv-main">
-          <PageErrorBoundary key={route.page} shown={shownKey(route)}>
+          {/* A page that failed on one document, project or note is drawn again for the next: the route says what is shown. */}
+          <PageErrorBoundary key={route.page} shown={JSON.stringify(route)}>
             {renderPage()}
           </PageErrorBoundary>
         </main>

@@ -8,8 +8,6 @@ export interface PageLoaders {
 }
 
 /** Until the pages' loads are handed in (main.tsx does), they do nothing. */
-export const emptyPageLoaders: PageLoaders = {
-  loadProjectHome: async () => undefined,
-  runSearch: async () => undefined,
-  loadTimeline: async () => undefined,
-};
+const loadNothing = async () => undefined;
+
+export const emptyPageLoaders: PageLoaders = { loadProjectHome: loadNothing, runSearch: loadNothing, loadTimeline: loadNothing };

@@ -19,11 +19,3 @@ export type Route =
   | { page: "doc"; path: string; noteId?: string };
 
 export const startRoute: Route = { page: "today" };
-
-/**
- * What the main area shows, beyond the page: a page that failed on one document, project or note
- * is drawn again for the next one. The route itself says it.
- */
-export function shownKey(route: Route): string {
-  return JSON.stringify(route);
-}

@@ -1,6 +1,6 @@
 // Texts and counts the sidebar derives from the two shell records.
 import { fieldOf, listOf, numberOf, textOf } from "../foundation/recordFields";
-import type { Bootstrap, TodayData } from "../foundation/types";
+import type { Bootstrap, TodayData } from "@sorvanta/contract";
 
 export function syncChipText(bootstrap: Bootstrap | null): string {
   const sync = fieldOf(bootstrap, "sync");

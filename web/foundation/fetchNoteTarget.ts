@@ -1,6 +1,6 @@
 import { apiRequest } from "./api";
 import { errorText, fieldOf, textOf } from "./recordFields";
-import type { NoteRecord } from "./types";
+import type { NoteRecord } from "@sorvanta/contract";
 
 export interface NoteTarget {
   docPath: string;

@@ -3,9 +3,14 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer, type FakeAnswer } from "../shared/fakeServer";
 import { CardsView } from "./CardsView";
-import type { CardsAnswer, RecallCard } from "./cardTypes";
+import type { CardRecord, CardsAnswer as ServerAnswer } from "@sorvanta/contract";
+import type { RecordParts } from "../shared/recordParts";
 
 afterEach(() => vi.unstubAllGlobals());
+
+// Answers as the cases write them: only the parts each one looks at.
+type RecallCard = RecordParts<CardRecord>;
+type CardsAnswer = RecordParts<ServerAnswer>;
 
 const card = (noteId: string, extra: Partial<RecallCard> = {}): RecallCard => ({
   noteId,

@@ -1,8 +1,8 @@
+import type { CardRecord, CardsAnswer, Grade } from "@sorvanta/contract";
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../foundation/api";
 import { listOf, numberOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
-import type { CardsAnswer, Grade, RecallCard } from "./cardTypes";
 import { Flashcard } from "./Flashcard";
 
 export interface CardsViewProps {
@@ -40,7 +40,7 @@ export function CardsView({ locale, onOpenNote, onNotify }: CardsViewProps) {
     void load();
   }, [load]);
 
-  const card: RecallCard | undefined = listOf<RecallCard>(answer?.cards)[0];
+  const card: CardRecord | undefined = listOf<CardRecord>(answer?.cards)[0];
   const stats = answer?.stats;
 
   const grade = async (rating: Grade) => {

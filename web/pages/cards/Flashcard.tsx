@@ -1,11 +1,11 @@
+import type { CardRecord } from "@sorvanta/contract";
 import { activateOnEnter } from "../../foundation/activateOnEnter";
 import { listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
-import type { RecallCard } from "./cardTypes";
 
 export interface FlashcardProps {
   locale: Locale;
-  card: RecallCard;
+  card: CardRecord;
   faceUp: boolean;
   onTurn: () => void;
   onOpenNote: (id: string) => void;

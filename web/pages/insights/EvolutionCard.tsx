@@ -1,12 +1,12 @@
+import type { Chain } from "@sorvanta/contract";
 import { Fragment } from "react";
 import { activateOnEnter } from "../../foundation/activateOnEnter";
 import { listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
-import type { EvolutionChain } from "./insightsTypes";
 
 export interface EvolutionCardProps {
   locale: Locale;
-  chains: EvolutionChain[];
+  chains: Chain[];
   onOpenNote: (id: string) => void;
 }
 
@@ -19,7 +19,7 @@ export function EvolutionCard({ locale, chains, onOpenNote }: EvolutionCardProps
       {chains.map((chain) => (
         <div className="sv-evo-chain" data-testid="evo-chain" key={chain.headId}>
           <div className="sv-evo-steps">
-            {listOf<EvolutionChain["steps"][number]>(chain.steps).map((step, index) => (
+            {listOf<Chain["steps"][number]>(chain.steps).map((step, index) => (
               <Fragment key={step.id}>
                 {index > 0 && <span className="sv-evo-arrow">→</span>}
                 <div

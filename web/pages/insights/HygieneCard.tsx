@@ -1,13 +1,13 @@
+import type { CleanupFindings, DuplicateFinding, StaleTodo } from "@sorvanta/contract";
 import { activateOnEnter } from "../../foundation/activateOnEnter";
 import { listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
-import type { DuplicatePair, HygieneFindings, StaleTodo } from "./insightsTypes";
 
 export interface HygieneCardProps {
   locale: Locale;
-  findings: HygieneFindings | null;
+  findings: CleanupFindings | null;
   onCleanOrphans: () => void;
-  onMerge: (pair: DuplicatePair) => void;
+  onMerge: (pair: DuplicateFinding) => void;
   onOpenNote: (id: string) => void;
 }
 
@@ -15,7 +15,7 @@ export interface HygieneCardProps {
 export function HygieneCard({ locale, findings, onCleanOrphans, onMerge, onOpenNote }: HygieneCardProps) {
   const zh = locale === "zh";
   const orphans = listOf(findings?.orphanAssets);
-  const duplicates = listOf<DuplicatePair>(findings?.duplicates);
+  const duplicates = listOf<DuplicateFinding>(findings?.duplicates);
   const staleTodos = listOf<StaleTodo>(findings?.staleTodos);
   const clean = orphans.length === 0 && duplicates.length === 0 && staleTodos.length === 0;
   return (

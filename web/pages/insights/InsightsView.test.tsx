@@ -3,9 +3,14 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer, type FakeAnswer, type SeenRequest } from "../shared/fakeServer";
 import { InsightsView } from "./InsightsView";
-import type { EvolutionChain, HygieneFindings } from "./insightsTypes";
+import type { Chain, CleanupFindings } from "@sorvanta/contract";
+import type { RecordParts } from "../shared/recordParts";
 
 afterEach(() => vi.unstubAllGlobals());
+
+// Answers as the cases write them: only the parts each one looks at.
+type EvolutionChain = RecordParts<Chain>;
+type HygieneFindings = RecordParts<CleanupFindings>;
 
 const step = (id: string, isCurrentHead = false) => ({
   id,

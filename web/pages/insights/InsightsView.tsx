@@ -1,10 +1,10 @@
+import type { Chain, CleanupFindings, DuplicateFinding, EvolutionAnswer, NoteEvolution, WeeklyReport } from "@sorvanta/contract";
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../foundation/api";
 import { listOf, textOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
 import { EvolutionCard } from "./EvolutionCard";
 import { HygieneCard } from "./HygieneCard";
-import type { DuplicatePair, EvolutionAnswer, EvolutionChain, HygieneFindings, WeeklyReport } from "./insightsTypes";
 import { WeeklyReportCard } from "./WeeklyReportCard";
 
 export interface InsightsViewProps {
@@ -16,9 +16,9 @@ export interface InsightsViewProps {
 }
 
 /** A focused answer carries `chain`; otherwise, or when it lacks one, `chains`. */
-export function chainsOf(answer: EvolutionAnswer): EvolutionChain[] {
+export function chainsOf(answer: Partial<EvolutionAnswer & NoteEvolution>): Chain[] {
   if (answer.chain && typeof answer.chain === "object") return [answer.chain];
-  return listOf<EvolutionChain>(answer.chains);
+  return listOf<Chain>(answer.chains);
 }
 
 function post(body?: object) {
@@ -27,18 +27,18 @@ function post(body?: object) {
 
 /** Evolution chains, the weekly report and the vault's hygiene, loaded together. */
 export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: InsightsViewProps) {
-  const [chains, setChains] = useState<EvolutionChain[]>([]);
+  const [chains, setChains] = useState<Chain[]>([]);
   const [report, setReport] = useState<WeeklyReport | null>(null);
-  const [hygiene, setHygiene] = useState<HygieneFindings | null>(null);
+  const [hygiene, setHygiene] = useState<CleanupFindings | null>(null);
 
   // The three answers are applied together; if any call fails, nothing changes.
   const load = useCallback(async () => {
     const evolutionPath = focusNoteId ? `/api/evolution?id=${encodeURIComponent(focusNoteId)}` : "/api/evolution";
     try {
       const [evolution, weekly, cleanup] = await Promise.all([
-        apiRequest<EvolutionAnswer>(evolutionPath),
+        apiRequest<EvolutionAnswer | NoteEvolution>(evolutionPath),
         apiRequest<WeeklyReport>("/api/reports/weekly"),
-        apiRequest<HygieneFindings>("/api/cleanup"),
+        apiRequest<CleanupFindings>("/api/cleanup"),
       ]);
       setChains(chainsOf(evolution ?? {}));
       setReport(weekly);
@@ -84,7 +84,7 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
     await load();
   };
 
-  const merge = async (pair: DuplicatePair) => {
+  const merge = async (pair: DuplicateFinding) => {
     try {
       await apiRequest("/api/cleanup/merge", post({ keepId: pair.noteA.id, dropId: pair.noteB.id }));
       onNotify("Merged duplicate notes");

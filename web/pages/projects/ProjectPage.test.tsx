@@ -1,8 +1,13 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
-import type { ProjectHome, ProjectNote } from "./ProjectHome";
+import type { NoteSummary, ProjectHome as ServerHome } from "@sorvanta/contract";
+import { asRecord, type RecordParts } from "../shared/recordParts";
 import { ProjectPage, type ProjectPageProps } from "./ProjectPage";
+
+// Records as the cases write them: only the parts each one looks at.
+type ProjectNote = RecordParts<NoteSummary>;
+type ProjectHome = RecordParts<ServerHome>;
 
 const note = (id: string, type: string, extra: Partial<ProjectNote> = {}): ProjectNote => ({
   id,
@@ -21,7 +26,7 @@ function setup(home: ProjectHome | null, extra: Partial<ProjectPageProps> = {}) 
   const props: ProjectPageProps = {
     locale: "en",
     currentProject: "alpha",
-    projectHome: home,
+    projectHome: asRecord<ServerHome>(home),
     onOpenNote: (id) => log.push(`open:${id}`),
     openDocument: (path) => log.push(`doc:${path}`),
     onNewNote: () => log.push("new-note"),

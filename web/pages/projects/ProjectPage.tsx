@@ -1,7 +1,7 @@
 import { uiTexts, type Locale } from "../../foundation/texts";
 import { typeSymbol } from "../shared/typeSymbol";
 import { groupProjectNotes } from "./groupProjectNotes";
-import type { ProjectHome, ProjectNote } from "./ProjectHome";
+import type { NoteSummary, ProjectHome } from "@sorvanta/contract";
 
 export interface ProjectPageProps {
   locale: Locale;
@@ -15,11 +15,11 @@ export interface ProjectPageProps {
 }
 
 // Month and day only: the year is dropped and a time of day, when the server sends one, too.
-const shortDate = (note: ProjectNote) => (note.created ?? "").slice(5, 10);
+const shortDate = (note: NoteSummary) => (note.created ?? "").slice(5, 10);
 
 export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, openDocument, onNewNote }: ProjectPageProps) {
   const t = uiTexts[locale];
-  const home = projectHome ?? {};
+  const home: Partial<ProjectHome> = projectHome ?? {};
   const { byType, superseded } = groupProjectNotes(home.notes ?? []);
   const heading = currentProject === "library" ? `📚 ${t.library}` : `📁 ${currentProject}`;
   return (

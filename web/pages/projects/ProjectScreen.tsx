@@ -1,9 +1,9 @@
+import type { ProjectHome } from "@sorvanta/contract";
 import { useEffect } from "react";
 import type { KeptState } from "../../foundation/KeptState";
 import type { Locale } from "../../foundation/texts";
 import { useKeptState } from "../../foundation/useKeptState";
 import { NewNoteForm } from "./NewNoteForm";
-import type { ProjectHome } from "./ProjectHome";
 import type { ProjectMemory } from "./projectMemory";
 import { ProjectPage } from "./ProjectPage";
 

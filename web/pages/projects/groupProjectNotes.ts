@@ -1,20 +1,19 @@
-import { NOTE_TYPES } from "@sorvanta/contract";
-import type { ProjectNote } from "./ProjectHome";
+import { NOTE_TYPES, type NoteSummary } from "@sorvanta/contract";
 
 export interface TypeGroup {
   type: string;
-  notes: ProjectNote[];
+  notes: NoteSummary[];
 }
 
 export interface GroupedNotes {
   /** One group per note type that has live notes, in the vocabulary's order. */
   byType: TypeGroup[];
   /** Every superseded note, of any type, in the server's order. */
-  superseded: ProjectNote[];
+  superseded: NoteSummary[];
 }
 
 /** Splits a project's notes into the per-type cards and the superseded card; unknown types drop out. */
-export function groupProjectNotes(notes: readonly ProjectNote[]): GroupedNotes {
+export function groupProjectNotes(notes: readonly NoteSummary[]): GroupedNotes {
   const live = notes.filter((note) => note.status !== "superseded");
   const byType = (NOTE_TYPES as readonly string[])
     .map((type) => ({ type, notes: live.filter((note) => note.type === type) }))

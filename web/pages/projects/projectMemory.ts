@@ -1,6 +1,6 @@
-import { KeptState } from "../../foundation/KeptState";
 import { initialNewNoteDraft, type NewNoteDraft } from "./newNoteDraft";
-import type { ProjectHome } from "./ProjectHome";
+import type { ProjectHome } from "@sorvanta/contract";
+import { KeptState } from "../../foundation/KeptState";
 
 /** What the project page keeps across page switches. */
 export interface ProjectMemory {

@@ -1,3 +1,4 @@
+import type { CreatedNote } from "@sorvanta/contract";
 import { apiRequest } from "../../foundation/api";
 import { initialNewNoteDraft, type NewNoteDraft } from "./newNoteDraft";
 import { parseKeyPoints } from "./parseKeyPoints";
@@ -10,10 +11,6 @@ export interface NewNoteOps {
   onDraftChange: (draft: NewNoteDraft) => void;
   onOpenNote: (id: string) => unknown;
   onNotify: (message: string) => void;
-}
-
-interface CreatedNote {
-  id: string;
 }
 
 /** Creates the note in `project`; on success closes and resets the form and opens the new note. */

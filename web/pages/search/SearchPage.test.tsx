@@ -1,3 +1,4 @@
+import type { SearchHit as ServerHit } from "@sorvanta/contract";
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useEffect, useState } from "react";
@@ -6,9 +7,12 @@ import { emptySearchFilters, type SearchFilters } from "./filters";
 import { requestLines, stubServer } from "../shared/fakeServer";
 import { runSearch } from "./runSearch";
 import { SearchPage } from "./SearchPage";
-import type { SearchHit } from "./searchTypes";
 
 afterEach(() => vi.unstubAllGlobals());
+
+// Hits as the cases write them: the page shows whatever source it is handed ("keyword" here).
+type SearchHit = Omit<ServerHit, "matchSource" | "by" | "status"> & { matchSource: string };
+const asHits = (hits: SearchHit[]) => hits as ServerHit[];
 
 const hit = (id: string, extra: Partial<SearchHit> = {}): SearchHit => ({
   id,
@@ -37,7 +41,7 @@ function SearchHost({ opened }: { opened: string[] }) {
       onSearchQueryChange={setQuery}
       searchFilters={filters}
       onSearchFiltersChange={setFilters}
-      searchHits={hits}
+      searchHits={asHits(hits)}
       onRunSearch={search}
       onOpenNote={(id) => opened.push(id)}
     />
@@ -89,7 +93,7 @@ describe("SearchPage content", () => {
         onSearchQueryChange={() => {}}
         searchFilters={emptySearchFilters}
         onSearchFiltersChange={(next) => changes.push(next)}
-        searchHits={hits}
+        searchHits={asHits(hits)}
         onRunSearch={() => {}}
         onOpenNote={() => {}}
       />,

@@ -1,10 +1,10 @@
+import type { SearchHit } from "@sorvanta/contract";
 import type { FormEvent } from "react";
 import { NOTE_TYPES } from "@sorvanta/contract";
 import { uiTexts, type Locale } from "../../foundation/texts";
 import { FilterMenu } from "../shared/FilterMenu";
 import { typeSymbol } from "../shared/typeSymbol";
 import type { SearchFilters } from "./filters";
-import type { SearchHit } from "./searchTypes";
 
 export interface SearchPageProps {
   locale: Locale;

@@ -1,3 +1,4 @@
+import type { SearchHit } from "@sorvanta/contract";
 import { useCallback, useEffect } from "react";
 import type { KeptState } from "../../foundation/KeptState";
 import type { Locale } from "../../foundation/texts";
@@ -5,7 +6,6 @@ import { useKeptState } from "../../foundation/useKeptState";
 import type { SearchFilters } from "./filters";
 import type { SearchMemory } from "./searchMemory";
 import { SearchPage } from "./SearchPage";
-import type { SearchHit } from "./searchTypes";
 
 export interface SearchScreenProps {
   locale: Locale;

@@ -1,10 +1,15 @@
+import type { JournalEntry, TimelineData as ServerTimeline } from "@sorvanta/contract";
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { describe, expect, it } from "vitest";
 import { emptyTimelineFilters, type TimelineFilters } from "./filters";
+import { asRecord, type RecordParts } from "../shared/recordParts";
 import { TimelinePage } from "./TimelinePage";
-import type { TimelineData } from "./timelineTypes";
+
+// Answers as the cases write them: only the parts each one looks at; journal lines as the journal
+// gives them, raw line included.
+type TimelineData = RecordParts<Omit<ServerTimeline, "journals"> & { journals: JournalEntry[] }>;
 
 const NOW = new Date(2025, 2, 7, 15, 0);
 
@@ -14,7 +19,7 @@ function Host({ data, start, changes }: { data: TimelineData | null; start: Part
   return (
     <TimelinePage
       locale="en"
-      timelineData={data}
+      timelineData={asRecord<ServerTimeline>(data)}
       timelineFilters={filters}
       onTimelineFiltersChange={(next) => {
         changes.push(next);
@@ -129,7 +134,7 @@ describe("TimelinePage lists", () => {
     render(
       <TimelinePage
         locale="zh"
-        timelineData={data}
+        timelineData={asRecord<ServerTimeline>(data)}
         timelineFilters={emptyTimelineFilters}
         onTimelineFiltersChange={() => {}}
         onOpenNote={(id) => opened.push(id)}

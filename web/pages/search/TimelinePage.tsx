@@ -1,10 +1,10 @@
+import type { TimelineData } from "@sorvanta/contract";
 import { NOTE_TYPES } from "@sorvanta/contract";
 import { uiTexts, type Locale } from "../../foundation/texts";
 import { FilterMenu } from "../shared/FilterMenu";
 import { Heatmap } from "./Heatmap";
 import { clearedTimelineFilters, hasTimelineFilter, toggleHeatDay } from "./timelineFilterRules";
 import type { TimelineFilters } from "./filters";
-import type { TimelineData } from "./timelineTypes";
 
 export interface TimelinePageProps {
   locale: Locale;
@@ -18,7 +18,7 @@ export interface TimelinePageProps {
 
 export function TimelinePage({ locale, timelineData, timelineFilters, onTimelineFiltersChange, onOpenNote, now }: TimelinePageProps) {
   const t = uiTexts[locale];
-  const data = timelineData ?? {};
+  const data: Partial<TimelineData> = timelineData ?? {};
   const notes = data.notes ?? [];
   const journals = data.journals ?? [];
   const setFilter = (change: Partial<TimelineFilters>) => onTimelineFiltersChange({ ...timelineFilters, ...change });

@@ -1,3 +1,4 @@
+import type { TimelineData } from "@sorvanta/contract";
 import { useEffect } from "react";
 import type { KeptState } from "../../foundation/KeptState";
 import type { Locale } from "../../foundation/texts";
@@ -5,7 +6,6 @@ import { useKeptState } from "../../foundation/useKeptState";
 import type { TimelineFilters } from "./filters";
 import type { TimelineMemory } from "./timelineMemory";
 import { TimelinePage } from "./TimelinePage";
-import type { TimelineData } from "./timelineTypes";
 
 export interface TimelineScreenProps {
   locale: Locale;

@@ -18,11 +18,4 @@ export interface TimelineFilters {
 
 export const emptySearchFilters: SearchFilters = { project: "", type: "", agent: "", commit: "" };
 
-export const emptyTimelineFilters: TimelineFilters = {
-  project: "",
-  type: "",
-  agent: "",
-  commit: "",
-  since: "",
-  until: "",
-};
+export const emptyTimelineFilters: TimelineFilters = { ...emptySearchFilters, since: "", until: "" };

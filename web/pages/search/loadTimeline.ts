@@ -1,7 +1,7 @@
+import type { TimelineData } from "@sorvanta/contract";
 import { apiRequest } from "../../foundation/api";
 import { formQuery } from "../shared/formQuery";
 import type { TimelineFilters } from "./filters";
-import type { TimelineData } from "./timelineTypes";
 
 export function timelinePath(filters: TimelineFilters): string {
   return `/api/timeline?${formQuery([

@@ -1,7 +1,7 @@
+import type { SearchHit } from "@sorvanta/contract";
 import { apiRequest } from "../../foundation/api";
 import { formQuery } from "../shared/formQuery";
 import type { SearchFilters } from "./filters";
-import type { SearchHit } from "./searchTypes";
 
 /** The search request path: only the non-empty values go, the query trimmed, the rest as typed. */
 export function searchPath(query: string, filters: SearchFilters): string {

@@ -1,6 +1,6 @@
-import { KeptState } from "../../foundation/KeptState";
+import type { SearchHit } from "@sorvanta/contract";
 import { emptySearchFilters, type SearchFilters } from "./filters";
-import type { SearchHit } from "./searchTypes";
+import { KeptState } from "../../foundation/KeptState";
 
 /** What the search page shows again when the user comes back to it. */
 export interface SearchMemory {

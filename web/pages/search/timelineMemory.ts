@@ -1,6 +1,6 @@
-import { KeptState } from "../../foundation/KeptState";
+import type { TimelineData } from "@sorvanta/contract";
 import { emptyTimelineFilters, type TimelineFilters } from "./filters";
-import type { TimelineData } from "./timelineTypes";
+import { KeptState } from "../../foundation/KeptState";
 
 /** What the timeline page shows again when the user comes back to it. */
 export interface TimelineMemory {

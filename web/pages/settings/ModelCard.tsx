@@ -1,6 +1,6 @@
 import { textOf } from "../../foundation/recordFields";
 import type { UiTextRecord } from "../../foundation/texts";
-import type { LlmSettings } from "../../foundation/types";
+import type { LlmSettings } from "@sorvanta/contract";
 
 export interface ModelCardProps {
   texts: UiTextRecord;

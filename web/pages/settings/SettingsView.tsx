@@ -2,7 +2,7 @@ import { useMemo } from "react";
 import type { KeptState } from "../../foundation/KeptState";
 import { fieldOf, listOf, textList, textOf } from "../../foundation/recordFields";
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { Bootstrap } from "../../foundation/types";
+import type { Bootstrap } from "@sorvanta/contract";
 import { useKeptState } from "../../foundation/useKeptState";
 import { AboutBanner } from "./AboutBanner";
 import { AgentsCard } from "./AgentsCard";

@@ -1,6 +1,6 @@
 import { apiRequest } from "../../foundation/api";
 import { errorText, fieldOf, listOf, numberOf } from "../../foundation/recordFields";
-import type { LlmSettings } from "../../foundation/types";
+import type { LlmSettings } from "@sorvanta/contract";
 
 /** The shell operations the settings actions use. */
 export interface SettingsOps {

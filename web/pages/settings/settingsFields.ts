@@ -1,6 +1,6 @@
-import { KeptState } from "../../foundation/KeptState";
 import { fieldOf, textOf } from "../../foundation/recordFields";
-import type { Bootstrap, LlmSettings } from "../../foundation/types";
+import type { Bootstrap, LlmSettings } from "@sorvanta/contract";
+import { KeptState } from "../../foundation/KeptState";
 
 /** The settings page's working copies. Every bootstrap load refreshes them, shown or not. */
 export interface SettingsFields {

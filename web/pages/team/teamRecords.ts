@@ -1,5 +1,6 @@
 // The team hub's records as the page reads them, and the one way the page reaches the hub: the
 // local server's proxy call. A hub record may hold anything, so every field is checked.
+import type { HubProxyBody, TeamConfig } from "@sorvanta/contract";
 import { apiRequest } from "../../foundation/api";
 import { fieldOf, listOf, numberOf, textOf } from "../../foundation/recordFields";
 
@@ -85,21 +86,13 @@ export function readHubFeed(raw: unknown): HubFeed {
   };
 }
 
-export interface ProxyCall {
-  endpoint: string;
-  serverUrl?: string;
-  token?: string;
-  method?: "POST";
-  payload?: Record<string, string>;
-}
-
 /** One hub call through the local server; answers the hub's JSON record. */
-export function callHub(call: ProxyCall): Promise<unknown> {
+export function callHub(call: HubProxyBody): Promise<unknown> {
   return apiRequest<unknown>("/api/team/proxy", { method: "POST", body: JSON.stringify(call) });
 }
 
 /** The saved team configuration (the token comes back masked). */
-export async function loadTeamConfig(): Promise<{ serverUrl: string; token: string }> {
+export async function loadTeamConfig(): Promise<TeamConfig> {
   const answer = await apiRequest<unknown>("/api/team/config");
   const config = fieldOf(answer, "config");
   return { serverUrl: textOf(fieldOf(config, "serverUrl")), token: textOf(fieldOf(config, "token")) };

@@ -1,11 +1,11 @@
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { NoteSummary, Proposal } from "../../foundation/types";
+import type { NoteSummary, ProposalSummary } from "@sorvanta/contract";
 import { typeSymbol } from "../shared/typeSymbol";
 import type { ProposalDecision } from "./todayActions";
 
 export interface AgentCardProps {
   locale: Locale;
-  proposals: Proposal[];
+  proposals: ProposalSummary[];
   agentNotes: NoteSummary[];
   onOpenNote: (id: string) => void;
   onDecide: (id: string, action: ProposalDecision) => void;

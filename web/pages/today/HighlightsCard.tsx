@@ -1,5 +1,5 @@
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { ArchiveCandidate, FreshnessItem, NoteSummary } from "../../foundation/types";
+import type { ArchiveCandidate, FreshnessItem, NoteSummary } from "@sorvanta/contract";
 import { typeSymbol } from "../shared/typeSymbol";
 
 const RECENT_SHOWN = 6;

@@ -1,5 +1,5 @@
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { JournalEntry } from "../../foundation/types";
+import type { JournalEntry } from "@sorvanta/contract";
 
 export interface JournalCardProps {
   locale: Locale;

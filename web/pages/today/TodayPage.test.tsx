@@ -3,11 +3,16 @@ import userEvent from "@testing-library/user-event";
 import { useCallback, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { apiRequest } from "../../foundation/api";
-import type { Bootstrap, NoteSummary, TodayData } from "../../foundation/types";
+import type { Bootstrap, NoteSummary as ServerNote, TodayData as TodayRecord } from "@sorvanta/contract";
 import { requestLines, stubServer } from "../shared/fakeServer";
+import { asRecord, type RecordParts } from "../shared/recordParts";
 import { TodayPage, type TodayPageProps } from "./TodayPage";
 
 afterEach(() => vi.unstubAllGlobals());
+
+// Records as the cases write them: only the parts each one looks at.
+type NoteSummary = RecordParts<ServerNote>;
+type TodayData = RecordParts<TodayRecord>;
 
 const agentNote = (id: string, extra: Partial<NoteSummary> = {}): NoteSummary => ({
   id,
@@ -66,7 +71,7 @@ function ShellStandIn({ events }: { events: string[] }) {
       <span data-testid="badge">{badge}</span>
       <TodayPage
         locale="en"
-        todayData={today}
+        todayData={asRecord<TodayRecord>(today)}
         onOpenNote={() => {}}
         openDocument={() => {}}
         onNotify={() => {}}
@@ -120,7 +125,7 @@ function recordingProps(log: string[], today: TodayData | null = null): TodayPag
   };
   return {
     locale: "en",
-    todayData: today,
+    todayData: asRecord<TodayRecord>(today),
     onOpenNote: (id) => log.push(`open:${id}`),
     openDocument: (path) => log.push(`doc:${path}`),
     onNotify: (message) => log.push(`notify:${message}`),

@@ -1,7 +1,7 @@
 import { useMemo } from "react";
 import { fieldOf, listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
-import type { TodayData } from "../../foundation/types";
+import type { TodayData } from "@sorvanta/contract";
 import { AgentCard } from "./AgentCard";
 import { HighlightsCard } from "./HighlightsCard";
 import { JournalCard } from "./JournalCard";
@@ -24,7 +24,7 @@ export function TodayPage(props: TodayPageProps) {
   const { locale, todayData, onOpenNote, openDocument, onNotify, loadToday, loadBootstrap } = props;
   const actions = useMemo(() => todayActions({ loadToday, loadBootstrap, onNotify }), [loadToday, loadBootstrap, onNotify]);
   // A missing list, or anything that is not a list, reads as an empty one.
-  const data = todayData ?? {};
+  const data: Partial<TodayData> = todayData ?? {};
   return (
     <div className="sv-page">
       <div className="sv-two-col">

@@ -1,5 +1,5 @@
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { NoteSummary } from "../../foundation/types";
+import type { NoteSummary } from "@sorvanta/contract";
 
 export interface TodosCardProps {
   locale: Locale;

@@ -1,5 +1,5 @@
 import { apiRequest, type ApiRequestOptions } from "../../foundation/api";
-import type { JournalEntry } from "../../foundation/types";
+import type { JournalEntry } from "@sorvanta/contract";
 
 /** The shell operations a Today action needs to reload what it changed. */
 export interface TodayReloads {
