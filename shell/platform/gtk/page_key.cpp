@@ -33,7 +33,8 @@ void send_key_to_page(GtkWidget* window, const hotkey& key, guint32 time) {
   if (!gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count)) return;
   const GdkKeymapKey physical = keys[0];
   g_free(keys);
-  GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(display));
+  GdkSeat* seat = gdk_display_get_default_seat(display);  // none on a compositor without input
+  GdkDevice* keyboard = seat != nullptr ? gdk_seat_get_keyboard(seat) : nullptr;
   for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(target));
