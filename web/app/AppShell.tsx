@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from "react";
 import { apiRequest, subscribeVaultChanges } from "../foundation/api";
 import { fetchNoteTarget, noteOpenFailureText } from "../foundation/fetchNoteTarget";
 import { fieldOf, textList } from "../foundation/recordFields";
@@ -6,10 +6,10 @@ import { detectLocale, uiTexts, type Locale } from "../foundation/texts";
 import { Toast } from "../foundation/Toast";
 import type { Bootstrap, TodayData } from "@sorvanta/contract";
 import { useNotice } from "../foundation/useNotice";
-import { DocumentView } from "../editor/DocumentView";
 import {
   CardsView,
   createProject,
+  DocumentView,
   fieldsAfterBootstrap,
   InsightsView,
   ProjectScreen,
@@ -45,7 +45,7 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
   const [route, setRoute] = useState<Route>(startRoute);
   const [externalVersion, setExternalVersion] = useState(0);
   const [memory] = useState(createPageMemory);
-  const [notice, notify] = useNotice();
+  const [notice, notify, noticeTone] = useNotice();
   const texts = uiTexts[locale];
 
   const loadToday = useCallback(async (): Promise<TodayData> => {
@@ -200,11 +200,12 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
         <main className="sv-main">
           {/* A page that failed on one document, project or note is drawn again for the next: the route says what is shown. */}
           <PageErrorBoundary key={route.page} shown={JSON.stringify(route)}>
-            {renderPage()}
+            {/* Pages other than Today are fetched on demand (main.tsx preloads them after the first paint); until one is there, the main area stays empty rather than flash a placeholder. */}
+            <Suspense fallback={null}>{renderPage()}</Suspense>
           </PageErrorBoundary>
         </main>
       </div>
-      <Toast notice={notice} />
+      <Toast notice={notice} tone={noticeTone} />
     </div>
   );
 }

@@ -1,7 +1,9 @@
-export function Toast({ notice }: { notice: string | null }) {
+import type { NoticeTone } from "./useNotice";
+
+export function Toast({ notice, tone = "info" }: { notice: string | null; tone?: NoticeTone }) {
   if (notice === null) return null;
   return (
-    <div className="sv-toast" role="status">
+    <div className={tone === "error" ? "sv-toast sv-toast-error" : "sv-toast"} role="status" data-tone={tone}>
       {notice}
     </div>
   );

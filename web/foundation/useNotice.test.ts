@@ -35,3 +35,14 @@ describe("useNotice", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 });
+
+describe("useNotice tone", () => {
+  it("shows an error notice as such, and the next plain notice as plain", () => {
+    const { result } = renderHook(() => useNotice());
+    act(() => result.current[1]("Remote saved"));
+    act(() => result.current[1]("remote refused: no ext::", { tone: "error" }));
+    expect([result.current[0], result.current[2]]).toEqual(["remote refused: no ext::", "error"]);
+    act(() => result.current[1]("Remote saved"));
+    expect(result.current[2]).toBe("info");
+  });
+});
