@@ -1,4 +1,4 @@
-// Agents' proposals as the Today page lists them and decides on them.
+// Agents' proposals as the Today page lists them, shows them and decides on them.
 
 export interface ProposalSummary {
   /** p + YYYYMMDD + "-" + 6 hex digits. */
@@ -12,13 +12,35 @@ export interface ProposalSummary {
   created: string;
 }
 
+/** Answer of GET /api/proposals/{id}: what approving the proposal would change. */
+export interface ProposalDetail extends ProposalSummary {
+  /** The document as it is now; null when it does not exist (an edit that creates it). */
+  current: string | null;
+  /** The proposed full text of an edit; null for a deletion. */
+  proposed: string | null;
+  /** The document changed since the proposal was made, so approving it is refused (409). */
+  stale: boolean;
+}
+
 /** Body of POST /api/proposals/{id}. */
 export interface ProposalDecision {
   action: "approve" | "reject";
+}
+
+/** The document an approval replaced or removed, as it was before: the SHA-256 of its bytes. */
+export interface ProposalBefore {
+  hash: string;
 }
 
 /** Answer of POST /api/proposals/{id}. */
 export interface ProposalDecided {
   ok: true;
   applied: boolean;
+  /** An approval's target document. */
+  path?: string;
+  kind?: "edit" | "delete";
+  /** An approval's earlier document; null when the edit created it. */
+  before?: ProposalBefore | null;
+  /** An approved deletion: where the document now lies in the trash. */
+  trashPath?: string;
 }

@@ -7,6 +7,7 @@ import { PROPOSALS_DIR, TRASH_DIR } from "../index/vaultPaths";
 import { localDay, isoWithOffset } from "../vault/clock";
 import { randomBytes } from "node:crypto";
 import { requireText } from "../vault/textRules";
+import type { ProposalDecided, ProposalDetail } from "@sorvanta/contract/proposalRecords";
 import { isProposalId, proposalSummary, type Proposal } from "./proposal";
 
 export const PROPOSAL_CONTENT_MAX = 512 * 1024;
@@ -72,19 +73,47 @@ export class ProposalService {
     await ctx.files.touched([rel]);
   }
 
-  /** Applies ("approve") or drops ("reject") a pending proposal. 409 when its target changed since. */
-  async decide(id: string, action: unknown): Promise<{ applied: boolean }> {
+  private pending(id: string): Proposal {
+    const proposal = isProposalId(id) ? this.ctx.index.proposal(id) : undefined;
+    if (!proposal) throw notFound("unknown proposal", `Proposal ${id} not found; it may have been decided already.`);
+    return proposal;
+  }
+
+  /** What approving would change: the document as it is, the proposed text, and whether it changed since. */
+  async detail(id: string): Promise<ProposalDetail> {
+    const proposal = this.pending(id);
+    const target = checkTarget(this.ctx, proposal.path);
+    const current = await this.ctx.files.readFile(target.rel);
+    const { summary, author, kind, path, reason, created } = proposal;
+    return {
+      id: proposal.id,
+      summary,
+      author,
+      kind,
+      path,
+      reason,
+      created,
+      current: current?.content ?? null,
+      proposed: kind === "edit" ? (proposal.content ?? "") : null,
+      stale: (current?.hash ?? null) !== proposal.baseHash,
+    };
+  }
+
+  /**
+   * Applies ("approve") or drops ("reject") a pending proposal. 409 when its target changed since.
+   * An approval answers what it replaced, so the change can be taken back.
+   */
+  async decide(id: string, action: unknown): Promise<ProposalDecided> {
     const ctx = this.ctx;
     if (action !== "approve" && action !== "reject") throw badRequest("invalid action", 'Send action "approve" or "reject".');
-    const proposal = isProposalId(id) ? ctx.index.proposal(id) : undefined;
-    if (!proposal) throw notFound("unknown proposal", `Proposal ${id} not found; it may have been decided already.`);
+    const proposal = this.pending(id);
     if (action === "reject") {
       await this.remove(id);
-      return { applied: false };
+      return { ok: true, applied: false };
     }
     const target = checkTarget(ctx, proposal.path);
     // The file is compared and replaced under its lock so a concurrent writer cannot slip between.
-    await ctx.files.withFileLock(target.rel, async () => {
+    const decided = await ctx.files.withFileLock(target.rel, async (): Promise<ProposalDecided> => {
       const current = await ctx.files.readFile(target.rel);
       if ((current?.hash ?? null) !== proposal.baseHash) {
         throw conflict(
@@ -92,15 +121,17 @@ export class ProposalService {
           `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
         );
       }
+      const before = current ? { hash: current.hash } : null;
       if (proposal.kind === "edit") {
         await ctx.files.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });
-      } else {
-        let trash = `${TRASH_DIR}/${target.rel}`;
-        for (let n = 1; existsSync(join(ctx.vault, trash)); n++) trash = `${TRASH_DIR}/${target.rel.replace(/\.md$/, `.${n}.md`)}`;
-        await ctx.files.moveFile(target.rel, trash, { author: proposal.author });
+        return { ok: true, applied: true, path: target.rel, kind: "edit", before };
       }
+      let trash = `${TRASH_DIR}/${target.rel}`;
+      for (let n = 1; existsSync(join(ctx.vault, trash)); n++) trash = `${TRASH_DIR}/${target.rel.replace(/\.md$/, `.${n}.md`)}`;
+      await ctx.files.moveFile(target.rel, trash, { author: proposal.author });
+      return { ok: true, applied: true, path: target.rel, kind: "delete", before, trashPath: trash };
     });
     await this.remove(id);
-    return { applied: true };
+    return decided;
   }
 }

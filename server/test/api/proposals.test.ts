@@ -1,9 +1,11 @@
+import { createHash } from "node:crypto";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { runCli } from "../helpers/runCli";
 import { serverForFile } from "../helpers/startServer";
 import { tempDir } from "../helpers/tempDirs";
+import type { ProposalDecided, ProposalDetail } from "@sorvanta/contract/proposalRecords";
 
 interface Proposal {
   id: string;
@@ -93,5 +95,53 @@ describe("proposals", () => {
 
   it("answers 404 for an unknown proposal", async () => {
     expect((await s.request("POST", "/api/proposals/p20200101-abcdef", { action: "approve" })).status).toBe(404);
+  });
+});
+
+const sha256 = (text: string) => createHash("sha256").update(text).digest("hex");
+
+describe("what a proposal would change, and what its approval replaced", () => {
+  it.each([
+    {
+      name: "an edit of an existing document",
+      kind: "edit",
+      path: "projects/inbox/notes/detail-edit.md",
+      before: "# old\n",
+      after: "# new\n",
+    },
+    { name: "an edit that creates a document", kind: "edit", path: "projects/inbox/notes/detail-new.md", before: null, after: "# born\n" },
+    { name: "a deletion", kind: "delete", path: "projects/inbox/notes/detail-gone.md", before: "# going\n", after: null },
+  ])("$name: GET answers the current and proposed text; approving answers the earlier hash", async ({ kind, path, before, after }) => {
+    if (before !== null) writeFileSync(join(s.vault, path), before);
+    const args = kind === "edit" ? ["edit", path, "--content", after!, "--reason", "r"] : ["delete", path, "--reason", "r"];
+    const p = await propose([...args, "--by", "codex"]);
+    const detail = await s.request<ProposalDetail>("GET", `/api/proposals/${p.id}`);
+    expect(detail.status).toBe(200);
+    expect(detail.body).toMatchObject({ id: p.id, kind, path, author: "codex", current: before, proposed: after, stale: false });
+
+    const decided = await s.request<ProposalDecided>("POST", `/api/proposals/${p.id}`, { action: "approve" });
+    expect(decided.status).toBe(200);
+    expect(decided.body).toMatchObject({ ok: true, applied: true, path, kind, before: before === null ? null : { hash: sha256(before) } });
+    if (kind === "delete") expect(readFileSync(join(s.vault, decided.body.trashPath!), "utf8")).toBe(before);
+    else expect(readFileSync(join(s.vault, path), "utf8")).toBe(after);
+  });
+
+  it("says a proposal is stale once its document changed, and approving it is refused with a hint", async () => {
+    const path = "projects/inbox/notes/detail-stale.md";
+    writeFileSync(join(s.vault, path), "# base\n");
+    const p = await propose(["edit", path, "--content", "# agent\n", "--reason", "r"]);
+    writeFileSync(join(s.vault, path), "# the user's\n");
+    const detail = await s.request<ProposalDetail>("GET", `/api/proposals/${p.id}`);
+    expect(detail.body).toMatchObject({ current: "# the user's\n", proposed: "# agent\n", stale: true });
+    const refused = await s.request<{ error: string; hint: string }>("POST", `/api/proposals/${p.id}`, { action: "approve" });
+    expect(refused.status).toBe(409);
+    expect(refused.body.hint).toContain(path);
+    expect(readFileSync(join(s.vault, path), "utf8")).toBe("# the user's\n");
+  });
+
+  it("answers 404 with a hint for a proposal that is not pending", async () => {
+    const res = await s.request<{ hint: string }>("GET", "/api/proposals/p20200101-abcdef");
+    expect(res.status).toBe(404);
+    expect(res.body.hint).toMatch(/decided already/);
   });
 });
