@@ -4,13 +4,15 @@ import type { IndexedNote } from "../index/indexEntries";
 /** New cards a day brings in at most, so a large vault does not start with thousands due. */
 export const NEW_CARDS_PER_DAY = 20;
 
-/** A note with a conclusion, neither archived nor superseded (by status or by a newer note). */
+/** A note with a conclusion, neither a to-do nor archived nor superseded (by status or by a newer note). */
 export function isCard(note: IndexedNote, supersededIds: ReadonlySet<string>): boolean {
-  return !note.archived && note.status !== "superseded" && !supersededIds.has(note.id) && note.conclusion.trim() !== "";
+  return notCardReason(note, supersededIds) === null;
 }
 
 /** Why a note is not a card, for an error a person can act on; null when it is one. */
 export function notCardReason(note: IndexedNote, supersededIds: ReadonlySet<string>): string | null {
+  // A to-do is something to do, not something to remember.
+  if (note.type === "todo") return `Note ${note.id} is a to-do; to-dos are closed when done, not reviewed as cards.`;
   if (note.archived) return `Note ${note.id} is in the archived project "${note.project}"; archived notes are not reviewed.`;
   if (note.status === "superseded" || supersededIds.has(note.id))
     return `Note ${note.id} is superseded by a newer note; review that one instead.`;

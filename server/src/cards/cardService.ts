@@ -119,7 +119,13 @@ export class CardService {
     const signature: string[] = [];
     const entries = await this.readAllReviews(signature);
     const key = signature.join("|");
-    if (this.replayMemo?.signature !== key) this.replayMemo = { signature: key, replay: replayReviews(entries) };
+    if (this.replayMemo?.signature !== key) {
+      const replay = replayReviews(entries);
+      this.replayMemo = { signature: key, replay };
+      // Once per change of the logs, not per request.
+      for (const e of replay.skipped)
+        this.ctx.log(`recall cards: skipped a review of note ${e.noteId} from device ${e.device}: its day "${e.day}" is not a date`);
+    }
     return this.replayMemo.replay;
   }
 

@@ -43,6 +43,8 @@ export interface ReplayResult {
   firstReviewDay: Map<string, string>;
   /** Cards reviewed per local day. */
   reviewedOn: Map<string, Set<string>>;
+  /** Entries that could not be applied (a day that is no date): left out, so one card's record never breaks the rest. */
+  skipped: ReviewEntry[];
 }
 
 const byTime = (a: Timed, b: Timed) => {
@@ -61,14 +63,22 @@ export function replayReviews(entries: readonly ReviewEntry[]): ReplayResult {
   const schedules = new Map<string, Schedule>();
   const firstReviewDay = new Map<string, string>();
   const reviewedOn = new Map<string, Set<string>>();
+  const skipped: ReviewEntry[] = [];
   for (const e of ordered) {
-    schedules.set(e.noteId, applyGrade(schedules.get(e.noteId) ?? NEW_SCHEDULE, e.rating, e.day));
+    let next: Schedule;
+    try {
+      next = applyGrade(schedules.get(e.noteId) ?? NEW_SCHEDULE, e.rating, e.day);
+    } catch {
+      skipped.push({ at: e.at, day: e.day, noteId: e.noteId, rating: e.rating, device: e.device });
+      continue;
+    }
+    schedules.set(e.noteId, next);
     if (!firstReviewDay.has(e.noteId)) firstReviewDay.set(e.noteId, e.day);
     let day = reviewedOn.get(e.day);
     if (!day) reviewedOn.set(e.day, (day = new Set()));
     day.add(e.noteId);
   }
-  return { schedules, firstReviewDay, reviewedOn };
+  return { schedules, firstReviewDay, reviewedOn, skipped };
 }
 
 /** The device id of a log file's name, or null when the file is not a review log. */
