@@ -1,4 +1,5 @@
 // The insights page: evolution chains, the weekly report and the vault's hygiene.
+import type { UndoRecord } from "./undoRecords";
 
 export interface ChainStep {
   id: string;
@@ -40,6 +41,8 @@ export interface WeeklyReport {
   to: string;
   markdown: string;
   savedPath?: string;
+  /** After a save over a report edited by hand: where the edited copy was kept (a draft). */
+  editedCopyPath?: string;
 }
 
 /** Body of POST /api/reports/weekly. */
@@ -84,6 +87,8 @@ export interface CleanupFindings {
 export interface OrphansRemoved {
   removed: string[];
   trashPaths: string[];
+  /** Moves the images back (POST /api/undo); absent when nothing was removed. */
+  undo?: UndoRecord;
 }
 
 /** Body of POST /api/cleanup/merge. */
@@ -101,4 +106,6 @@ export interface MergeAnswer {
   trashPath: string;
   /** The commit that holds the merge. */
   commit: string;
+  /** Puts both notes back as they were (POST /api/undo). */
+  undo: UndoRecord;
 }

@@ -190,6 +190,24 @@ describe("weekly report", () => {
     expect(readdirSync(join(s.vault, "work")).filter((f) => f.startsWith("weekly-report-"))).toHaveLength(1);
   });
 
+  it("keeps a report edited by hand as a draft before saving over it, and only then", async () => {
+    type Saved = { markdown: string; savedPath: string; editedCopyPath?: string };
+    const drafts = () => (existsSync(join(s.vault, ".sorvanta/drafts")) ? readdirSync(join(s.vault, ".sorvanta/drafts")) : []);
+    const first = await s.request<Saved>("POST", "/api/reports/weekly", { saveToWork: true });
+    const again = await s.request<Saved>("POST", "/api/reports/weekly", { saveToWork: true });
+    expect(again.body.editedCopyPath).toBeUndefined();
+    const draftsBefore = drafts();
+
+    const edited = `${first.body.markdown}\nMy own remarks on the week.\n`;
+    writeVaultFile(s.vault, first.body.savedPath, edited);
+    const res = await s.request<Saved>("POST", "/api/reports/weekly", { saveToWork: true });
+    expect(res.status).toBe(200);
+    expect(readFileSync(join(s.vault, res.body.savedPath), "utf8")).toBe(res.body.markdown);
+    expect(res.body.editedCopyPath).toMatch(/^\.sorvanta\/drafts\/work--weekly-report-.*\.md$/);
+    expect(readFileSync(join(s.vault, res.body.editedCopyPath!), "utf8")).toBe(edited);
+    expect(drafts()).toHaveLength(draftsBefore.length + 1);
+  });
+
   it("refuses a saveToWork that is not true or false", async () => {
     const res = await s.request<{ hint: string }>("POST", "/api/reports/weekly", { saveToWork: "yes" });
     expect(res.status).toBe(400);
