@@ -1,17 +1,23 @@
-// Shell start-up and memory against Chromium in app mode showing the same page, measured in the
-// same run, for two pages: a small test page and the real web UI (a copy of dist/web).
+// Shell start-up and memory against two references measured in the same run, for two pages (a
+// small test page and the real web UI, a copy of dist/web): Chromium in app mode showing the same
+// page, and the engine's floor, a bare WebKitGTK window (bench/bare-webkit.c, built here with
+// pkg-config) showing the same page with the same settings and nothing of the shell's own.
 // Start: exec until the page's script has run after its first frames (it fetches a beacon image
 // from this script's HTTP server); for the web UI, once the app frame is in the page. Memory:
 // RSS and PSS summed over the process tree (for the shell: itself plus its WebKit processes),
-// 2 s after start. Goal: shell <= 0.5x on both. Also the CPU time that the process tree has
-// used by the first frame, a figure that a busy machine disturbs less than the wall time.
+// 2 s after start. Goals: shell <= 0.5x Chromium, shell <= 1.1x the bare engine. Also the CPU
+// time that the process tree has used by the first frame, a figure that a busy machine disturbs
+// less than the wall time. Runs alternate between the programs, so a busy spell hits all alike.
+// Hotkey to quick bar (web UI only): with the shell running (X11) and another window in front,
+// from sending Alt+Space (xdotool, whose own start is included) until the quick bar has the focus
+// in the focused window. Goal: <= 100 ms.
 // Both run on one session bus of their own, as on a desktop; without one, GTK's accessibility
 // bridge starts a bus at every start (dbus-launch --autolaunch), which no user waits for.
 // Each page is embedded into a bench shell of its own (build-bench/, build-bench-web/), which runs
 // from a folder without the launcher, so no server child is started; the UI's API calls then get
 // the page back, as they do in the shell before the server announces itself, and this script's
 // server answers Chromium the same way.
-// PAGES=test,web picks the pages; RUNS the runs per row.
+// PAGES=test,web picks the pages; RUNS the runs per row; PRESSES the hotkey presses.
 import { execFileSync, spawn } from "node:child_process";
 import http from "node:http";
 import { cpSync, mkdirSync, writeFileSync, copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from "node:fs";
@@ -21,6 +27,7 @@ import { startDisplay } from "../shell/tests/harness.mjs";
 
 const root = resolve(new URL("..", import.meta.url).pathname);
 const runs = Number(process.env.RUNS ?? 5);
+const presses = Number(process.env.PRESSES ?? 10);
 const pagesWanted = (process.env.PAGES ?? "test,web").split(",");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const port = Number(process.env.BEACON_PORT ?? 47391);
@@ -56,8 +63,27 @@ else new MutationObserver((_, observer) => {
   if (document.querySelector(".sv-shell")) { observer.disconnect(); drawn(); }
 }).observe(document.documentElement, { childList: true, subtree: true });`,
   );
+  // Hotkey measurement: the quick bar focused in a focused window beacons once; leaving the
+  // window clears the focus, so each press starts from the same state.
+  writeFileSync(
+    join(dir, "bench-focus.js"),
+    `const quickBar = () => document.querySelector('[data-testid="quick-input"]');
+let reported = false;
+const check = () => {
+  if (!reported && document.hasFocus() && document.activeElement === quickBar()) { reported = true; new Image().src = "${beaconUrl.replace("/painted", "/focused")}?" + Date.now(); }
+};
+addEventListener("focus", check);
+addEventListener("focusin", check, true);
+addEventListener("blur", () => { reported = false; document.activeElement?.blur(); });`,
+  );
   const html = readFileSync(join(dir, "index.html"), "utf8");
-  writeFileSync(join(dir, "index.html"), html.replace("</head>", `  <script type="module" src="./bench-ready.js"></script>\n  </head>`));
+  writeFileSync(
+    join(dir, "index.html"),
+    html.replace(
+      "</head>",
+      `  <script type="module" src="./bench-ready.js"></script>\n  <script type="module" src="./bench-focus.js"></script>\n  </head>`,
+    ),
+  );
   return { name: "web UI", dir, buildDir: join(root, "build-bench-web") };
 }
 
@@ -80,8 +106,8 @@ const types = {
 };
 const beacon = http.createServer((req, res) => {
   const path = decodeURIComponent(req.url.split("?")[0]);
-  if (path === "/painted") {
-    beacon.emit("beacon");
+  if (path === "/painted" || path === "/focused") {
+    beacon.emit(path === "/painted" ? "beacon" : "focused");
     res.writeHead(200, { "content-type": "image/gif" });
     return res.end();
   }
@@ -104,6 +130,19 @@ function buildShell(page) {
   execFileSync("chmod", ["755", join(installDir, "sorvanta-desktop")]);
   return installDir;
 }
+
+// --- the engine's floor: a bare WebKitGTK window --------------------------------------------------
+function buildBare() {
+  const out = join(root, "bench/out/bare-webkit");
+  mkdirSync(join(root, "bench/out"), { recursive: true });
+  const flags = execFileSync("pkg-config", ["--cflags", "--libs", "webkit2gtk-4.1"], { encoding: "utf8" }).trim().split(/\s+/);
+  execFileSync("cc", ["-O2", "-o", out, join(root, "bench/bare-webkit.c"), ...flags], { stdio: "inherit" });
+  return out;
+}
+const bareBin = buildBare();
+// The shell turns compositing off when no GPU would do it; the floor gets the same settings. Here
+// only the render nodes decide (the shell also asks EGL which device a node is).
+const noGpu = !existsSync("/dev/dri") || !readdirSync("/dev/dri").some((n) => n.startsWith("renderD"));
 
 // --- display -----------------------------------------------------------------------------------
 const { display, busAddress, stop: stopDisplay } = await startDisplay();
@@ -181,11 +220,53 @@ const summary = (r) => ({
 const row = (name, s) =>
   `${name.padEnd(12)} start ${s.ms.toFixed(0).padStart(6)} ms   CPU ${s.cpu.toFixed(0).padStart(6)} ms   RSS ${s.rssMb.toFixed(0).padStart(5)} MB   PSS ${s.pssMb.toFixed(0).padStart(5)} MB   processes ${s.processes}`;
 
+// --- hotkey to focused quick bar -------------------------------------------------------------------
+const xdo = (...args) => execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display }, encoding: "utf8" }).trim();
+
+async function hotkeyToQuickBar(shellBin) {
+  const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: busAddress, WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" };
+  const painted = new Promise((r) => beacon.once("beacon", r));
+  const shell = spawn(shellBin, [], { env, stdio: "ignore", detached: true });
+  const other = spawn("xmessage", ["-geometry", "1400x900+0+0", "another application"], { env, stdio: "ignore", detached: true });
+  try {
+    await Promise.race([painted, sleep(30000).then(() => Promise.reject(new Error("the shell did not paint")))]);
+    const find = (args) => xdo("search", "--onlyvisible", ...args).split("\n")[0];
+    let otherWindow = "";
+    for (let i = 0; i < 100 && !otherWindow; i++) {
+      try {
+        otherWindow = find(["--class", "xmessage"]);
+      } catch {
+        await sleep(100);
+      }
+    }
+    const times = [];
+    for (let i = 0; i < presses; i++) {
+      xdo("windowfocus", "--sync", otherWindow);
+      await sleep(300); // let the page see the blur and clear its focus
+      const focused = new Promise((r) => beacon.once("focused", () => r(performance.now())));
+      const start = performance.now();
+      xdo("key", "alt+space");
+      const end = await Promise.race([focused, sleep(5000).then(() => NaN)]);
+      times.push(end - start);
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    console.log(
+      `web UI: hotkey to focused quick bar (X11, window running, xdotool start included): median ${median(times).toFixed(0)} ms, ` +
+        `min ${sorted[0].toFixed(0)} ms, max ${sorted[sorted.length - 1].toFixed(0)} ms over ${presses} presses (goal <= 100 ms)`,
+    );
+  } finally {
+    for (const child of [shell, other])
+      try {
+        process.kill(-child.pid, "SIGKILL");
+      } catch {}
+  }
+}
+
 for (const page of pages) {
   const installDir = buildShell(page);
   servedDir = page.dir;
   const shellBin = join(installDir, "sorvanta-desktop");
-  const results = { shell: [], "shell-nogl": [], chromium: [] };
+  const results = { shell: [], "shell-nogl": [], chromium: [], bare: [] };
   const profile = mkdtempSync(join(tmpdir(), "sorvanta-bench-chromium-"));
   for (let i = 0; i < runs; i++) {
     results.shell.push(await measure(shellBin, [], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }));
@@ -210,14 +291,22 @@ for (const page of pages) {
         {},
       ),
     );
+    results.bare.push(
+      await measure(bareBin, [page.dir, ...(noGpu ? ["--no-gpu"] : [])], { WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS: "1" }),
+    );
   }
   const shell = summary(results.shell);
   const shellNoGl = summary(results["shell-nogl"]);
   const chromium = summary(results.chromium);
-  console.log(`${page.name}: shell start vs chromium --app, median of ${runs} runs each`);
+  const bare = summary(results.bare);
+  console.log(`${page.name}: shell start vs chromium --app and the bare engine, median of ${runs} runs each`);
   console.log(row("shell", shell));
   console.log(row("shell-nogl", shellNoGl));
   console.log(row("chromium", chromium));
+  console.log(row("bare engine", bare));
+  console.log(
+    `${page.name}: ratio shell/bare engine: start ${(shell.ms / bare.ms).toFixed(2)}x, CPU ${(shell.cpu / bare.cpu).toFixed(2)}x, RSS ${(shell.rssMb / bare.rssMb).toFixed(2)}x, PSS ${(shell.pssMb / bare.pssMb).toFixed(2)}x (goal <= 1.1x)`,
+  );
   for (const [name, s] of [
     ["shell", shell],
     ["shell-nogl", shellNoGl],
@@ -226,6 +315,7 @@ for (const page of pages) {
       `${page.name}: ratio ${name}/chromium: start ${(s.ms / chromium.ms).toFixed(2)}x, CPU ${(s.cpu / chromium.cpu).toFixed(2)}x, RSS ${(s.rssMb / chromium.rssMb).toFixed(2)}x, PSS ${(s.pssMb / chromium.pssMb).toFixed(2)}x (goal <= 0.5x)`,
     );
   }
+  if (page.name === "web UI") await hotkeyToQuickBar(shellBin);
   rmSync(installDir, { recursive: true, force: true });
   rmSync(profile, { recursive: true, force: true });
 }
