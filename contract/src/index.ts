@@ -16,3 +16,4 @@ export * from "./settingsRecords";
 export * from "./syncRecords";
 export * from "./bootstrapRecords";
 export * from "./vaultRecords";
+export * from "./undoRecords";

@@ -1,4 +1,5 @@
 // Journal lines as they cross HTTP.
+import type { UndoRecord } from "./undoRecords";
 
 export interface JournalEntry {
   /** HH:MM, local time. */
@@ -35,4 +36,11 @@ export interface LoggedLine {
 export interface JournalLineRef {
   date: string;
   raw: string;
+}
+
+/** Answer of DELETE /api/journal. */
+export interface DeletedLine {
+  ok: true;
+  /** Puts the line back where it was (POST /api/undo). */
+  undo: UndoRecord;
 }

@@ -1,5 +1,6 @@
 // Notes as they cross HTTP: the summary lists show, the full record of GET /api/notes/{id} with
 // what relates to it, and the bodies that create and change notes.
+import type { UndoRecord } from "./undoRecords";
 
 /** The short form of a note that lists show (Today, project home, …). */
 export interface NoteSummary {
@@ -101,6 +102,8 @@ export interface DeletedNote {
   ok: true;
   /** Where the note went; it stays recoverable there and in git. */
   trashPath: string;
+  /** Puts the note back (POST /api/undo). */
+  undo: UndoRecord;
 }
 
 /** Answer of POST /api/notes/{id}/compress. */

@@ -22,6 +22,7 @@ import { teamRoutes } from "../team/teamRoutes";
 import { tidyRoutes } from "../tidy/tidyRoutes";
 import { timelineRoutes } from "../timeline/timelineRoutes";
 import { todayRoutes } from "../today/todayRoutes";
+import { undoRoutes } from "../undo/undoRoutes";
 
 /** Registers one feature's routes; it takes from `services` only what it names in its signature. */
 export type RouteModule = (app: FastifyInstance, services: Services) => void | Promise<void>;
@@ -47,4 +48,5 @@ export const routeList: RouteModule[] = [
   queueRoutes,
   configRoutes,
   tidyRoutes,
+  undoRoutes,
 ];

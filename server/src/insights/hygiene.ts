@@ -1,15 +1,15 @@
 // GET /api/cleanup and POST /api/cleanup/orphan-assets: near-duplicates, stale to-dos, orphan images.
 import type { CleanupFindings, OrphansRemoved } from "@sorvanta/contract/insightsRecords";
-import { existsSync } from "node:fs";
-import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
-import { TRASH_DIR } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/indexEntries";
 import type { VaultIndex } from "../index/vaultIndex";
 import { daysBetween, localDay } from "../vault/clock";
 import { DUPLICATE_THRESHOLD, nearDuplicates } from "./nearDuplicates";
 import type { NotesVersion } from "./notesVersion";
 import { findOrphanAssets } from "./orphanAssets";
+import { moveToTrash } from "../undo/trash";
+import { trashed } from "../undo/undoFiles";
+import type { UndoFile } from "@sorvanta/contract/undoRecords";
 
 /** An open to-do older than this many days is stale. */
 export const STALE_TODO_DAYS = 14;
@@ -63,16 +63,18 @@ export async function cleanupFindings(ctx: VaultAccess, notesVersion: NotesVersi
   };
 }
 
-/** Moves every orphan image into the trash, where it (and git history) keeps it recoverable. */
+/** Moves every orphan image into the trash, where it (and git history) keeps it recoverable; answers how to move them back. */
 export async function removeOrphanAssets(ctx: VaultAccess): Promise<OrphansRemoved> {
   const removed: string[] = [];
   const trashPaths: string[] = [];
+  const files: UndoFile[] = [];
   for (const orphan of await findOrphanAssets(ctx)) {
-    let target = `${TRASH_DIR}/${orphan.path}`;
-    for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${orphan.path.replace(/(\.[^./]+)?$/, `.${n}$1`)}`;
-    await ctx.files.moveFile(orphan.path, target);
+    const moved = await moveToTrash(ctx, orphan.path);
+    if (!moved) continue;
     removed.push(orphan.path);
-    trashPaths.push(target);
+    trashPaths.push(moved.trashPath);
+    files.push(trashed(orphan.path, moved.trashPath, moved.hash));
   }
-  return { removed, trashPaths };
+  const undo = files.length > 0 ? { undo: { action: `Moved ${files.length} orphan images to the trash`, files } } : {};
+  return { removed, trashPaths, ...undo };
 }

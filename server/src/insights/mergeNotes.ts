@@ -7,13 +7,15 @@ import { dirname, join } from "node:path";
 import YAML from "yaml";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
-import { TRASH_DIR } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/indexEntries";
 import { parseNote, patchFrontMatter, splitFrontMatter, type ParsedNote } from "../notes/noteDocument";
 import { isNoteId } from "../notes/noteTypes";
 import { writeFileAtomic } from "../vault/atomic";
 import { isoWithOffset } from "../vault/clock";
 import { addKeyPoints, missingPoints } from "./mergeText";
+import { keepBytes } from "../undo/keptBytes";
+import { freeTrashPath } from "../undo/trash";
+import { rewritten, trashed } from "../undo/undoFiles";
 
 function requireMergeable(ctx: VaultAccess, id: unknown, role: string): IndexedNote {
   if (typeof id !== "string" || id === "")
@@ -69,25 +71,32 @@ export async function mergeNotes(ctx: VaultAccess, body: { keepId?: unknown; dro
   const withPoints = kept.content.slice(0, kept.content.length - keptBody.length) + addKeyPoints(keptBody, added);
   const content = patchFrontMatter(withPoints, { mergedFrom, updated: isoWithOffset() });
 
-  let trashPath = `${TRASH_DIR}/${drop.relPath}`;
-  for (let n = 1; existsSync(join(ctx.vault, trashPath)); n++) trashPath = `${TRASH_DIR}/${drop.relPath.replace(/\.md$/, `.${n}.md`)}`;
+  const trashPath = freeTrashPath(ctx.vault, drop.relPath);
 
-  const commit = await ctx.git.run(async (session) => {
-    // A save of A since it was read would be lost under the merged text: let the person retry.
-    if ((await ctx.files.readFile(keep.relPath))?.hash !== kept.hash) {
-      throw conflict("note changed", `Note ${keep.id} changed while merging; look at the duplicates again and merge once more.`);
-    }
+  const { commit, undo } = await ctx.git.run(async (session) => {
+    // A's bytes as read, kept for undo; the check below makes sure they are what the merge replaces.
+    const earlierA = await keepBytes(session, kept.content);
     const tracked = (await session.git(["ls-files", "-z", "--", drop.relPath], true)) !== "";
-    await writeFileAtomic(ctx.files.resolveVaultPath(keep.relPath).abs, content);
-    const trashAbs = ctx.files.resolveVaultPath(trashPath).abs;
-    await fs.mkdir(dirname(trashAbs), { recursive: true });
-    await fs.rename(ctx.files.resolveVaultPath(drop.relPath).abs, trashAbs);
+    // Check and write under A's lock: a save of A then either came first (and the merge refuses)
+    // or waits and finds A changed (and keeps its text as a draft), never lost under the merged text.
+    const files = await ctx.files.withFileLock(keep.relPath, async () => {
+      if ((await ctx.files.readFile(keep.relPath))?.hash !== kept.hash) {
+        throw conflict("note changed", `Note ${keep.id} changed while merging; look at the duplicates again and merge once more.`);
+      }
+      const afterA = await writeFileAtomic(ctx.files.resolveVaultPath(keep.relPath).abs, content);
+      const trashAbs = ctx.files.resolveVaultPath(trashPath).abs;
+      await fs.mkdir(dirname(trashAbs), { recursive: true });
+      await fs.rename(ctx.files.resolveVaultPath(drop.relPath).abs, trashAbs);
+      const inTrash = await ctx.files.readFile(trashPath);
+      return [rewritten(keep.relPath, earlierA, kept.hash, afterA), trashed(drop.relPath, trashPath, inTrash?.hash ?? dropped.hash)];
+    });
     const paths = [keep.relPath, trashPath, ...(tracked ? [drop.relPath] : [])];
     await session.git(["add", "-A", "--", ...paths]);
     await session.git(["commit", "-q", "--no-verify", "-m", `Merge note ${drop.id} into ${keep.id}`, "--", ...paths]);
-    return (await session.git(["rev-parse", "HEAD"], true)).trim();
+    const head = (await session.git(["rev-parse", "HEAD"], true)).trim();
+    return { commit: head, undo: { action: `Merged note ${drop.id} into ${keep.id}`, files } };
   });
   // The index, the change stream and (finding nothing left to commit) the git queue catch up.
   await ctx.files.touched([keep.relPath, drop.relPath, trashPath]);
-  return { ok: true, keptId: keep.id, droppedId: drop.id, addedPoints: added, trashPath, commit };
+  return { ok: true, keptId: keep.id, droppedId: drop.id, addedPoints: added, trashPath, commit, undo };
 }

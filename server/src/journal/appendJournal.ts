@@ -16,19 +16,25 @@ export async function appendJournalLines(absPath: string, date: string, lines: s
  * Returns false when no such line exists.
  */
 export async function removeJournalLine(absPath: string, raw: string): Promise<boolean> {
+  return (await cutJournalLine(absPath, raw)) !== null;
+}
+
+/** Removes one line like removeJournalLine; answers the file's bytes before and after, or null when no such line exists. */
+export async function cutJournalLine(absPath: string, raw: string): Promise<{ before: Buffer; after: Buffer } | null> {
   return withFileLock(absPath, async () => {
-    let content: string;
+    let before: Buffer;
     try {
-      content = await fs.readFile(absPath, "utf8");
+      before = await fs.readFile(absPath);
     } catch (err) {
-      if ((err as NodeJS.ErrnoException).code === "ENOENT") return false;
+      if ((err as NodeJS.ErrnoException).code === "ENOENT") return null;
       throw err;
     }
-    const lines = content.split("\n");
+    const lines = before.toString("utf8").split("\n");
     const at = lines.findIndex((l) => l.replace(/\r$/, "") === raw);
-    if (at < 0) return false;
+    if (at < 0) return null;
     lines.splice(at, 1);
-    await writeFileAtomic(absPath, lines.join("\n"));
-    return true;
+    const after = Buffer.from(lines.join("\n"), "utf8");
+    await writeFileAtomic(absPath, after);
+    return { before, after };
   });
 }

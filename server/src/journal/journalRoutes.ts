@@ -1,5 +1,5 @@
 import type { FastifyInstance } from "fastify";
-import type { LoggedLine } from "@sorvanta/contract/journalRecords";
+import type { DeletedLine, LoggedLine } from "@sorvanta/contract/journalRecords";
 import { body, checkedByDomain, optionalText } from "../http/schemaParts";
 import type { Services } from "../services/services";
 import { logToJournal } from "./logToJournal";
@@ -26,9 +26,6 @@ export function journalRoutes(app: FastifyInstance, s: Pick<Services, "journal" 
   app.delete<{ Body: JournalBody }>(
     "/api/journal",
     { schema: { body: body({ date: checkedByDomain, raw: checkedByDomain }) } },
-    async (req) => {
-      await s.journal.delete(req.body?.date, req.body?.raw);
-      return { ok: true };
-    },
+    async (req): Promise<DeletedLine> => ({ ok: true, undo: await s.journal.delete(req.body?.date, req.body?.raw) }),
   );
 }

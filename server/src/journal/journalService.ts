@@ -6,8 +6,12 @@ import { badRequest, notFound } from "../errors";
 import { JOURNAL_SYMBOLS } from "../notes/noteTypes";
 import { localDay, localTime } from "../vault/clock";
 import { requireText } from "../vault/textRules";
+import { sha256 } from "../vault/atomic";
+import { keepBytes } from "../undo/keptBytes";
+import { rewrittenAppendOnly } from "../undo/undoFiles";
+import type { UndoRecord } from "@sorvanta/contract/undoRecords";
 import { autoSymbol } from "./autoSymbol";
-import { appendJournalLines, removeJournalLine } from "./appendJournal";
+import { appendJournalLines, cutJournalLine } from "./appendJournal";
 import { formatJournalLine, journalRelPath, parseJournalLine, type JournalEntry } from "./journalLine";
 
 export const QUICK_LOG_LIMIT = 140;
@@ -73,15 +77,19 @@ export class JournalService {
     return parseJournalLine(raw, date) ?? { time: localTime(now), symbol, project, text, author: input.author ?? "human", date, raw };
   }
 
-  /** Removes one line, given as received (its date and raw text). */
-  async delete(date: unknown, raw: unknown): Promise<void> {
+  /** Removes one line, given as received (its date and raw text); answers how to put it back. */
+  async delete(date: unknown, raw: unknown): Promise<UndoRecord> {
     const ctx = this.ctx;
     if (typeof date !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(date))
       throw badRequest("invalid date", "Send the line's date as YYYY-MM-DD, as received.");
     if (typeof raw !== "string" || raw === "") throw badRequest("missing raw", "Send the line's raw text exactly as received.");
     const rel = journalRelPath(date);
-    const removed = await removeJournalLine(ctx.files.resolveVaultPath(rel).abs, raw);
-    if (!removed) throw notFound("no such line", `The journal of ${date} has no such line; it may have been deleted already.`);
+    const cut = await cutJournalLine(ctx.files.resolveVaultPath(rel).abs, raw);
+    if (!cut) throw notFound("no such line", `The journal of ${date} has no such line; it may have been deleted already.`);
     await ctx.files.touched([rel]);
+    // Lines appended after the delete stay when it is undone: a journal only grows at its end.
+    const blob = await ctx.git.run((session) => keepBytes(session, cut.before));
+    const file = rewrittenAppendOnly(rel, blob, sha256(cut.before), sha256(cut.after), cut.after.length);
+    return { action: `Deleted a line of the journal of ${date}`, files: [file] };
   }
 }

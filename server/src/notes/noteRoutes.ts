@@ -42,7 +42,7 @@ export function noteRoutes(app: FastifyInstance, s: Pick<Services, "index" | "no
   });
 
   app.delete<{ Params: { id: string } }>("/api/notes/:id", { schema: { params: noteId } }, async (req): Promise<DeletedNote> => {
-    const trashPath = await s.notes.delete(req.params.id);
-    return { ok: true, trashPath };
+    const { trashPath, undo } = await s.notes.delete(req.params.id);
+    return { ok: true, trashPath, undo };
   });
 }

@@ -3,7 +3,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, notFound } from "../errors";
-import { TRASH_DIR, notesFolder } from "../index/vaultPaths";
+import { notesFolder } from "../index/vaultPaths";
 import type { IndexedNote } from "../index/indexEntries";
 import type { JournalEntry } from "../journal/journalLine";
 import { projectFolderExists, type JournalService } from "../journal/journalService";
@@ -11,6 +11,9 @@ import { isoWithOffset } from "../vault/clock";
 import { agentName, optionalText, requireText } from "../vault/textRules";
 import { patchFrontMatter, renderNote } from "./noteDocument";
 import { newNoteId } from "./noteId";
+import { moveToTrash } from "../undo/trash";
+import { trashed } from "../undo/undoFiles";
+import type { UndoRecord } from "@sorvanta/contract/undoRecords";
 import { isNoteId, isNoteType, NOTE_STATUSES, NOTE_TYPES, NOTE_TYPE_SYMBOLS } from "./noteTypes";
 
 export const TITLE_MAX = 60;
@@ -173,13 +176,16 @@ export class NoteService {
     await ctx.files.writeFileAtomic(note.relPath, patchFrontMatter(file.content, changes), { author });
   }
 
-  /** Moves a note into the trash folder, where it (and git history) keeps it recoverable. */
-  async delete(id: string): Promise<string> {
+  /** Moves a note into the trash folder, where it (and git history) keeps it recoverable; answers how to put it back. */
+  async delete(id: string): Promise<{ trashPath: string; undo: UndoRecord }> {
     const ctx = this.ctx;
     const note = this.require(id);
-    let target = `${TRASH_DIR}/${note.relPath}`;
-    for (let n = 1; existsSync(join(ctx.vault, target)); n++) target = `${TRASH_DIR}/${note.relPath.replace(/\.md$/, `.${n}.md`)}`;
-    await ctx.files.moveFile(note.relPath, target);
-    return target;
+    // Under the note's lock, so the bytes in the trash are the ones undo was told about.
+    const moved = await ctx.files.withFileLock(note.relPath, () => moveToTrash(ctx, note.relPath));
+    if (!moved) throw notFound("unknown note", `Note ${id} is no longer on disk.`);
+    return {
+      trashPath: moved.trashPath,
+      undo: { action: `Deleted note ${id}`, files: [trashed(note.relPath, moved.trashPath, moved.hash)] },
+    };
   }
 }
