@@ -6,6 +6,16 @@ export interface RecentCommit {
   author: string;
 }
 
+/** Why a sync or the background fetch failed, in words a person can act on. */
+export interface SyncProblem {
+  /** What went wrong, e.g. "The remote cannot be reached". */
+  error: string;
+  /** What to do about it. */
+  hint: string;
+  /** Git's own words, the remote's address and any credentials replaced; shown on request. */
+  details: string;
+}
+
 /** Branch, commits ahead of and behind the remote, paths in conflict and the recent commits. */
 export interface SyncState {
   /** The saved remote with any password removed; "" when none. */
@@ -15,6 +25,8 @@ export interface SyncState {
   behind: number;
   conflicts: string[];
   recentCommits: RecentCommit[];
+  /** The last sync's or background fetch's failure; null once one succeeds or the remote changes. */
+  problem: SyncProblem | null;
 }
 
 /** Body of POST /api/sync/remote; "" removes the remote. */
@@ -37,6 +49,8 @@ export interface SyncResult {
   /** Commits taken from the remote and sent to it by this sync. */
   pulled: number;
   pushed: number;
+  /** Set when the sync failed (not for open conflicts or a vault without a remote). */
+  problem: SyncProblem | null;
 }
 
 /** Body of POST /api/sync/resolve-conflict. */

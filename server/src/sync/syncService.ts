@@ -11,27 +11,25 @@ import { resolveConflict, showLocalSide, unmergedPaths, type ResolveOutcome } fr
 import { networkGit, remoteSettings } from "./networkGit";
 import { checkRemoteUrl, safeGitMessage } from "./remoteUrl";
 
-export interface SyncResult {
-  synced: boolean;
-  reason: string;
-  pushError: string;
-  /** Commits taken from the remote and sent to it by this sync. */
-  pulled: number;
-  pushed: number;
-}
+import type { SyncResult } from "@sorvanta/contract/syncRecords";
+import { syncProblem, type SyncProblem } from "./syncProblem";
+export type { SyncResult };
 
 /** How often the quiet fetch runs while a remote is saved. */
 export const BACKGROUND_FETCH_MS = 5 * 60_000;
 const FIRST_FETCH_MS = 30_000;
 
 const splitZ = (out: string) => out.split("\0").filter(Boolean);
-const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0): SyncResult => ({
+const result = (synced: boolean, reason = "", pushError = "", pulled = 0, pushed = 0, problem: SyncProblem | null = null): SyncResult => ({
   synced,
   reason,
   pushError,
   pulled,
   pushed,
+  problem,
 });
+const failed = (reason: string, problem: SyncProblem, pushError = "", pulled = 0): SyncResult =>
+  result(false, reason, pushError, pulled, 0, problem);
 
 export class SyncService {
   private running = false;
@@ -39,6 +37,8 @@ export class SyncService {
   private timer: NodeJS.Timeout | null = null;
   private firstFetch: NodeJS.Timeout | null = null;
   private lastFetchError = "";
+  /** The problem shown came from a fetch, so the next good fetch clears it (a failed push stays until a sync succeeds). */
+  private problemFromFetch = false;
   private remoteCache: { stamp: string; url: string; sshCommand: string } | null = null;
 
   constructor(private readonly ctx: VaultAccess) {}
@@ -75,6 +75,9 @@ export class SyncService {
     });
     this.lastFetchError = "";
     this.remoteCache = null;
+    // A new remote starts with a clean slate: the old one's failure says nothing about it.
+    this.ctx.syncStatus.setProblem(null);
+    this.problemFromFetch = false;
     this.ctx.changes.notify([]);
     return { remoteUrl: url };
   }
@@ -89,6 +92,8 @@ export class SyncService {
       const committed = this.ctx.commits.hasPending();
       if (committed) await this.ctx.commits.flush(false);
       const outcome = await this.ctx.git.run((session) => this.syncSteps(session, committed));
+      this.ctx.syncStatus.setProblem(outcome.problem);
+      this.problemFromFetch = outcome.reason.startsWith("could not fetch");
       this.ctx.changes.notify([]);
       return outcome;
     } finally {
@@ -117,7 +122,12 @@ export class SyncService {
     const { url: remote, sshCommand } = await this.remote(session);
     if (!remote) return result(false, "no remote saved; the vault is kept in local git only");
     const check = checkRemoteUrl(remote);
-    if (!check.ok) return result(false, `the saved remote is refused: ${check.hint}`);
+    if (!check.ok)
+      return failed(`the saved remote is refused: ${check.hint}`, {
+        error: "The saved remote is refused",
+        hint: `${check.hint} Save Remote again with an accepted address.`,
+        details: "",
+      });
     if (existsSync(join(this.ctx.vault, ".git", "MERGE_HEAD"))) {
       const open = await unmergedPaths(session);
       if (open.length > 0) {
@@ -127,14 +137,19 @@ export class SyncService {
       await session.git(["commit", "-q", "--no-verify", "--no-edit"]);
     }
     const branch = await this.branchName();
-    if (!branch) return result(false, "the vault is not on a branch; check it out in a terminal first");
+    if (!branch)
+      return failed("the vault is not on a branch; check it out in a terminal first", {
+        error: "The vault is not on a branch",
+        hint: "Check out a branch in a terminal in the vault (git switch main), then Sync Now again.",
+        details: "",
+      });
 
     try {
       await networkGit(session, sshCommand, ["fetch", "--quiet", "--no-tags", "origin"]);
     } catch (err) {
       if (!(err instanceof GitError)) throw err;
       if (committed) await this.ctx.syncStatus.refreshNow(session);
-      return result(false, `could not fetch: ${safeGitMessage(err.stderr, remote)}`);
+      return failed(`could not fetch: ${safeGitMessage(err.stderr, remote)}`, syncProblem("fetch", err.stderr, remote));
     }
     this.lastFetchError = "";
     const remoteRef = `refs/remotes/origin/${branch}`;
@@ -159,7 +174,7 @@ export class SyncService {
       } catch (err) {
         if (!(err instanceof GitError)) throw err;
         await this.ctx.syncStatus.refreshNow(session);
-        return result(false, "", safeGitMessage(err.stderr, remote), pulled, 0);
+        return failed("", syncProblem("push", err.stderr, remote), safeGitMessage(err.stderr, remote), pulled);
       }
       pushed = remoteHasBranch ? ahead : await this.count(session, "HEAD");
     }
@@ -180,7 +195,7 @@ export class SyncService {
       const paths = await unmergedPaths(session);
       if (paths.length === 0) {
         await session.git(["merge", "--abort"], true);
-        return result(false, `could not merge: ${safeGitMessage(err.stderr)}`);
+        return failed(`could not merge: ${safeGitMessage(err.stderr)}`, syncProblem("merge", err.stderr));
       }
       await showLocalSide(this.ctx, session, paths);
       await this.announce(session, before);
@@ -243,11 +258,15 @@ export class SyncService {
           const message = safeGitMessage(err.stderr, remote);
           if (message !== this.lastFetchError) this.ctx.log(`sync: background fetch failed: ${message}`);
           this.lastFetchError = message;
+          this.problemFromFetch = true;
+          if (this.ctx.syncStatus.setProblem(syncProblem("fetch", err.stderr, remote))) this.ctx.changes.notify([]);
           return;
         }
+        const cleared = this.problemFromFetch && this.ctx.syncStatus.setProblem(null);
+        this.problemFromFetch = false;
         await this.ctx.syncStatus.refreshNow(session);
         const after = this.ctx.syncStatus.current();
-        if (after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
+        if (cleared || after.ahead !== before.ahead || after.behind !== before.behind) this.ctx.changes.notify([]);
       })
       .finally(() => {
         this.fetching = false;

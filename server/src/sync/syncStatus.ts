@@ -4,7 +4,7 @@ import { GitError } from "../git/runGit";
 import type { GitQueue } from "../git/gitQueue";
 import type { GitSession } from "../git/gitSession";
 import { redactRemote } from "./remoteUrl";
-import type { SyncState } from "@sorvanta/contract/syncRecords";
+import type { SyncProblem, SyncState } from "@sorvanta/contract/syncRecords";
 export type { SyncState };
 
 const LOG_FORMAT = "--format=%h%x1f%s%x1f%an%x1e";
@@ -23,7 +23,7 @@ function parseLog(log: string): SyncState["recentCommits"] {
 }
 
 export class SyncStatus {
-  private state: SyncState = { remoteUrl: "", branch: "main", ahead: 0, behind: 0, conflicts: [], recentCommits: [] };
+  private state: SyncState = { remoteUrl: "", branch: "main", ahead: 0, behind: 0, conflicts: [], recentCommits: [], problem: null };
   private listeners = new Set<() => void>();
   private firstRead: Promise<void> | null = null;
 
@@ -35,6 +35,14 @@ export class SyncStatus {
   /** The last known sync state; read again after every commit and by `refresh`. */
   current(): SyncState {
     return this.state;
+  }
+
+  /** Records the last sync's or fetch's failure (null: it succeeded); answers whether it changed. */
+  setProblem(problem: SyncProblem | null): boolean {
+    if (JSON.stringify(problem) === JSON.stringify(this.state.problem)) return false;
+    this.state = { ...this.state, problem };
+    this.changed();
+    return true;
   }
 
   onChange(listener: () => void): () => void {
@@ -87,7 +95,15 @@ export class SyncStatus {
       if (!branch) branch = (await session.read(["symbolic-ref", "--short", "-q", "HEAD"])).trim() || "main";
       // Unmerged index entries: "<mode> <object> <stage>\t<path>", one per stage.
       const conflicts = [...new Set(splitZ(unmerged).map((e) => e.slice(e.indexOf("\t") + 1)))];
-      this.state = { remoteUrl: redactRemote(remote.trim()), branch, ahead, behind, conflicts, recentCommits: parseLog(log) };
+      this.state = {
+        ...this.state,
+        remoteUrl: redactRemote(remote.trim()),
+        branch,
+        ahead,
+        behind,
+        conflicts,
+        recentCommits: parseLog(log),
+      };
       this.changed();
     } catch (err) {
       if (!(err instanceof GitError)) throw err;

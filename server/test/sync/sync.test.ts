@@ -14,6 +14,7 @@ interface SyncAnswer {
   synced: boolean;
   reason: string;
   pushError: string;
+  problem: SyncState["problem"];
 }
 
 const git = (cwd: string, ...args: string[]) =>
@@ -192,6 +193,40 @@ describe("remotes that refuse", () => {
     expect((await saveRemote(s, "")).status).toBe(200);
     expect((await syncState(s)).remoteUrl).toBe("");
     expect(await syncRun(s)).toMatchObject({ synced: false, reason: expect.stringMatching(/no remote/) });
+  });
+});
+
+describe("sync failures in words a person can act on", () => {
+  it("a missing remote: the answer and the sync state name the problem with git's text as details; a good sync clears it", async () => {
+    const s = await server();
+    const missing = join(tempDir(), "moved-away.git");
+    expect((await saveRemote(s, missing)).status).toBe(200);
+    const answer = await syncRun(s);
+    expect(answer).toMatchObject({ synced: false, reason: expect.stringMatching(/^could not fetch: /) });
+    expect(answer.problem).toEqual({
+      error: "The remote repository was not found",
+      hint: expect.stringMatching(/Save Remote again/),
+      details: expect.stringMatching(/does not appear to be a git repository/),
+    });
+    expect(answer.problem!.details).not.toContain(missing);
+    expect((await syncState(s)).problem).toEqual(answer.problem);
+
+    bareRepo(missing);
+    expect(await syncRun(s)).toMatchObject({ synced: true, problem: null });
+    expect((await syncState(s)).problem).toBeNull();
+  });
+
+  it("a push the remote refuses says so, and keeps git's own line as details", async () => {
+    const s = await server();
+    const repo = bareRepo(join(tempDir(), "strict.git"));
+    writeFileSync(join(repo, "hooks", "pre-receive"), "#!/bin/sh\necho 'pushes need review' >&2\nexit 1\n", { mode: 0o755 });
+    expect((await saveRemote(s, repo)).status).toBe(200);
+    const answer = await syncRun(s);
+    expect(answer.problem).toMatchObject({ error: "The remote refused the push", details: expect.stringContaining("pushes need review") });
+    expect((await syncState(s)).problem?.error).toBe("The remote refused the push");
+    // Saving another remote starts clean.
+    expect((await saveRemote(s, "")).status).toBe(200);
+    expect((await syncState(s)).problem).toBeNull();
   });
 });
 
