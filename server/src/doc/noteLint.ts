@@ -46,7 +46,8 @@ export function lintNote(content: string, noteExists: (id: string) => boolean): 
   else if (charCount(longest) > TITLE_MAX) {
     issues.push({ rule: LINT_RULES.titleTooLong, msg: `The title has ${charCount(longest)} characters; keep it within ${TITLE_MAX}.` });
   }
-  if (!conclusion)
+  // A to-do may be its title alone.
+  if (!conclusion && fields.type !== "todo")
     issues.push({ rule: LINT_RULES.missingConclusion, msg: "The note has no conclusion; say in one sentence what you found or decided." });
   else if (charCount(conclusion) > CONCLUSION_MAX) {
     issues.push({

@@ -4,7 +4,6 @@
 // (status done). A line that already links a note stays a plain line.
 import { TITLE_MAX, CONCLUSION_MAX, type NoteService } from "../notes/noteService";
 import { NOTE_TYPE_SYMBOLS } from "../notes/noteTypes";
-import { localDay } from "../vault/clock";
 import type { JournalEntry } from "./journalLine";
 import { QUICK_LOG_LIMIT, type JournalInput, type JournalService } from "./journalService";
 
@@ -20,10 +19,10 @@ export function clipText(text: string, max: number): string {
   return `${(space >= head.length * 0.6 ? head.slice(0, space) : head).trimEnd()}…`;
 }
 
-/** The to-do note of a journal line: the line's words as title, then as much as fits. */
-function todoFields(text: string, now: Date) {
+/** The to-do note of a journal line: the line's words as title, then as much as fits; nothing made up. */
+function todoFields(text: string) {
   const title = clipText(text, TITLE_MAX);
-  if (title === text) return { title, conclusion: `From the journal of ${localDay(now)}`, bullets: [] };
+  if (title === text) return { title, conclusion: "", bullets: [] };
   const conclusion = clipText(text, CONCLUSION_MAX);
   return { title, conclusion, bullets: conclusion === text ? [] : [clipText(text, POINT_MAX)] };
 }
@@ -39,7 +38,7 @@ export async function logToJournal({ journal, notes }: LogServices, input: Journ
   if (line.symbol !== NOTE_TYPE_SYMBOLS.todo || input.link) return journal.add({ ...input, ...line });
   const now = input.now ?? new Date();
   const { entry } = await notes.create(
-    { type: "todo", project: line.project, ...todoFields(line.text, now), by: input.author },
+    { type: "todo", project: line.project, ...todoFields(line.text), by: input.author },
     { now, journal: { text: line.text, maxLength: input.maxLength ?? QUICK_LOG_LIMIT } },
   );
   return entry;

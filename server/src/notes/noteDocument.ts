@@ -107,7 +107,7 @@ export function renderNote(fields: NoteFields, bullets: string[]): string {
   if (fields.commit) fm.commit = fields.commit;
   if (fields.tags.length) fm.tags = fields.tags;
   const yaml = YAML.stringify(fm, { lineWidth: 0 });
-  let body = `# ${fields.title}\n\n${fields.conclusion}\n`;
+  let body = fields.conclusion ? `# ${fields.title}\n\n${fields.conclusion}\n` : `# ${fields.title}\n`;
   if (bullets.length) body += `\n${bullets.map((b) => `- ${b}`).join("\n")}\n`;
   return `---\n${yaml}---\n${body}`;
 }

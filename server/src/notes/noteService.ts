@@ -40,7 +40,8 @@ function validate(vault: string, input: NoteInput) {
   }
   if (!isNoteType(input.type)) throw badRequest("unknown type", `The note type must be one of: ${NOTE_TYPES.join(", ")}.`);
   const title = requireText(input.title, "title", 1, TITLE_MAX);
-  const conclusion = requireText(input.conclusion, "conclusion", 1, CONCLUSION_MAX);
+  // A to-do may be its title alone; every other note states its conclusion.
+  const conclusion = requireText(input.conclusion, "conclusion", input.type === "todo" ? 0 : 1, CONCLUSION_MAX);
   const rawBullets = input.bullets ?? [];
   if (!Array.isArray(rawBullets)) throw badRequest("invalid key points", "Send the key points as a list of texts.");
   const bullets = rawBullets.map((b) => requireText(b, "key point", 0, 300)).filter((b) => b !== "");

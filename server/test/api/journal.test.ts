@@ -129,6 +129,15 @@ describe("to-do lines", () => {
     expect(note.body).toMatchObject({ type: "todo", status: "active", by: "human", title: body.text });
   });
 
+  it("a short to-do gets no made-up conclusion, and its document asks for none", async () => {
+    const { body } = await s.request<{ entry: Entry }>("POST", "/api/journal", { text: "order new toner", symbol: "☐" });
+    const note = (await s.request<Todo>("GET", `/api/notes/${body.entry.link}`)).body;
+    expect(note).toMatchObject({ type: "todo", title: "order new toner", conclusion: "" });
+    expect(readFileSync(join(s.vault, note.relPath), "utf8")).toMatch(/---\n# order new toner\n$/);
+    const doc = await s.request<{ docLint: { ok: boolean } }>("GET", `/api/doc?path=${encodeURIComponent(note.relPath)}`);
+    expect(doc.body.docLint).toMatchObject({ ok: true });
+  });
+
   it("keeps a long to-do whole: the title is cut at a word, the line and a key point keep every word", async () => {
     const text = `call the landlord about ${"the broken radiator and ".repeat(4)}the window`;
     const { body } = await s.request<{ entry: Entry }>("POST", "/api/journal", { text, symbol: "☐" });
