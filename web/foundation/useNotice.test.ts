@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { useNotice } from "./useNotice";
+import { ACTION_NOTICE_MS, useNotice } from "./useNotice";
 
 describe("useNotice", () => {
   beforeEach(() => vi.useFakeTimers());
@@ -44,5 +44,34 @@ describe("useNotice tone", () => {
     expect([result.current[0], result.current[2]]).toEqual(["remote refused: no ext::", "error"]);
     act(() => result.current[1]("Remote saved"));
     expect(result.current[2]).toBe("info");
+  });
+});
+
+describe("useNotice with an action", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("keeps an Undo notice for at least 10 s, and a second one with the same text for its own full time", () => {
+    const { result } = renderHook(() => useNotice());
+    const undo = { label: "Undo", run: vi.fn() };
+    expect(ACTION_NOTICE_MS).toBeGreaterThanOrEqual(10_000);
+    act(() => result.current[1]("Deleted note", { action: undo }));
+    act(() => vi.advanceTimersByTime(5000));
+    act(() => result.current[1]("Deleted note", { action: undo }));
+    act(() => vi.advanceTimersByTime(ACTION_NOTICE_MS - 5000)); // the first one's timer fires here
+    expect(result.current[0]).toBe("Deleted note");
+    expect(result.current[3]?.label).toBe("Undo");
+    act(() => vi.advanceTimersByTime(5000));
+    expect(result.current[0]).toBeNull();
+    expect(result.current[3]).toBeNull();
+  });
+
+  it("clears the notice when its action runs, and runs the action once", async () => {
+    const { result } = renderHook(() => useNotice());
+    const run = vi.fn();
+    act(() => result.current[1]("Merged", { action: { label: "Undo", run } }));
+    await act(async () => result.current[3]?.run());
+    expect(run).toHaveBeenCalledTimes(1);
+    expect(result.current[0]).toBeNull();
   });
 });
