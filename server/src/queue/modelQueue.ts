@@ -4,11 +4,10 @@ import type { QueueRun } from "@sorvanta/contract/bootstrapRecords";
 import { promises as fs } from "node:fs";
 import { join } from "node:path";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
-import { badRequest, conflict, DomainError } from "../errors";
+import { ApiError, badRequest, conflict, DomainError } from "../errors";
 import { chatComplete } from "../model/chatCompletion";
 import { checkBaseUrl } from "../model/llmSettings";
 import { checkModelAddress } from "../model/modelAddress";
-import { ModelError } from "../model/modelError";
 import { parseNote } from "../notes/noteDocument";
 import type { ProposalService } from "../proposals/proposalService";
 import type { ConfigService } from "../settings/configService";
@@ -152,8 +151,16 @@ export class ModelQueue {
         task.error = err instanceof DomainError ? err.hint : err.message;
         task.attempts = (task.attempts ?? 0) + 1;
         this.save();
-        // With nothing done yet, the call fails with the model's own status (unreachable, timeout…).
-        if (processed === 0 && err instanceof ModelError) throw err;
+        // With nothing done, the run failed: the call answers the model's own status (unreachable,
+        // timeout…) or says why its answer could not be used, never a 200 that reads as success.
+        if (processed === 0) {
+          if (err instanceof DomainError) throw err;
+          throw new ApiError(
+            502,
+            "model answer unusable",
+            `${err.message} The task stays queued; run the queue again or try another model.`,
+          );
+        }
         return { processed, failed: 1, error: task.error };
       }
       this.state.done[task.id] = file.hash;
