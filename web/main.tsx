@@ -2,7 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./foundation/styles.css";
 import { AppShell } from "./app/AppShell";
-import { loadProjectHome, loadTimeline, runSearch } from "./pages";
+import { loadProjectHome, loadTimeline, preloadPages, runSearch } from "./pages";
 
 const root = document.getElementById("root");
 if (root) {
@@ -11,4 +11,6 @@ if (root) {
       <AppShell loaders={{ loadProjectHome, runSearch, loadTimeline }} />
     </StrictMode>,
   );
+  // The other pages are fetched once the first one is drawn, so that switching to them is instant.
+  requestAnimationFrame(() => setTimeout(() => void preloadPages()));
 }

@@ -185,6 +185,7 @@ describe("sidebar", () => {
     };
     start({}, loaders);
     await userEvent.click(await screen.findByTestId("proj-alpha"));
+    await screen.findByTestId("btn-new-note"); // the project page is fetched on demand
     expect(projectMenu().value).toBe("alpha");
     expect(screen.getByTestId("proj-alpha")).toHaveClass("active");
     await userEvent.click(screen.getByTestId("proj-alpha"));
@@ -239,6 +240,7 @@ describe("change events", () => {
     };
     const server = start({}, loaders);
     await userEvent.click(screen.getByTestId("nav-search"));
+    await screen.findByTestId("search-input"); // the search page is fetched on demand
     expect(loaders.runSearch).toHaveBeenCalledTimes(1);
     act(() => server.emit("vault-changed", '{"files":[]}'));
     act(() => server.emit("vault-changed", "garbage"));

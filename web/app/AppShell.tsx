@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { Suspense, useCallback, useEffect, useState, type ReactNode } from "react";
 import { apiRequest, subscribeVaultChanges } from "../foundation/api";
 import { fetchNoteTarget, noteOpenFailureText } from "../foundation/fetchNoteTarget";
 import { fieldOf, textList } from "../foundation/recordFields";
@@ -6,10 +6,10 @@ import { detectLocale, uiTexts, type Locale } from "../foundation/texts";
 import { Toast } from "../foundation/Toast";
 import type { Bootstrap, TodayData } from "@sorvanta/contract";
 import { useNotice } from "../foundation/useNotice";
-import { DocumentView } from "../editor/DocumentView";
 import {
   CardsView,
   createProject,
+  DocumentView,
   fieldsAfterBootstrap,
   InsightsView,
   ProjectScreen,
@@ -200,7 +200,8 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
         <main className="sv-main">
           {/* A page that failed on one document, project or note is drawn again for the next: the route says what is shown. */}
           <PageErrorBoundary key={route.page} shown={JSON.stringify(route)}>
-            {renderPage()}
+            {/* Pages other than Today are fetched on demand (main.tsx preloads them after the first paint); until one is there, the main area stays empty rather than flash a placeholder. */}
+            <Suspense fallback={null}>{renderPage()}</Suspense>
           </PageErrorBoundary>
         </main>
       </div>

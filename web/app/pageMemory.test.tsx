@@ -44,7 +44,7 @@ describe("coming back to a page", () => {
   it("shows the search query, filters and hits again, and runs the search again", async () => {
     const loaders = start();
     await userEvent.click(screen.getByTestId("nav-search"));
-    await userEvent.type(screen.getByTestId("search-input"), "zebra");
+    await userEvent.type(await screen.findByTestId("search-input"), "zebra");
     await userEvent.selectOptions(screen.getByRole("combobox", { name: "Type" }), "bug");
     await screen.findByText("Zebra crash");
     const searches = loaders.runSearch.mock.calls.length;
@@ -60,7 +60,7 @@ describe("coming back to a page", () => {
   it("keeps the timeline's filters and loads with them again", async () => {
     const loaders = start();
     await userEvent.click(screen.getByTestId("nav-timeline"));
-    await userEvent.selectOptions(screen.getByRole("combobox", { name: "Type" }), "idea");
+    await userEvent.selectOptions(await screen.findByRole("combobox", { name: "Type" }), "idea");
     await away(() => userEvent.click(screen.getByTestId("nav-timeline")));
     expect(screen.getByRole("combobox", { name: "Type" })).toHaveValue("idea");
     await waitFor(() => expect(loaders.loadTimeline).toHaveBeenCalledTimes(3));
