@@ -22,6 +22,12 @@ export interface NoteSummary {
   tags: string[];
 }
 
+/** A note named with its title, for a link that reads as the title. */
+export interface TitledNote {
+  id: string;
+  title: string;
+}
+
 /** A note another one links, supersedes, reads like or is named in. */
 export interface RelatedEntry {
   id: string;
@@ -59,6 +65,8 @@ export interface NoteRecord extends NoteSummary {
   bullets: string[];
   cue: string;
   supersedes: string | null;
+  /** The newest note that supersedes this one; null while none does. */
+  supersededBy: TitledNote | null;
   commit: string | null;
   archived: boolean;
   hash: string;

@@ -1,4 +1,5 @@
 // The search and timeline pages' answers.
+import type { TitledNote } from "./noteRecords";
 
 /** Which part of a note a hit matched on; "filter"/"recent" when no words were searched. */
 export type MatchSource = "title" | "conclusion" | "cue" | "tags" | "project" | "body" | "filter" | "recent";
@@ -16,6 +17,8 @@ export interface SearchHit {
   /** "human" or the writing agent's name. */
   by: string;
   status: string;
+  /** The newest note that supersedes this one, when one does (the hit is then listed after it when both match). */
+  supersededBy?: TitledNote;
 }
 
 /** Filters of GET /api/search and GET /api/timeline, sent as query keys; empty means "no filter". */

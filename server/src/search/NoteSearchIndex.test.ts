@@ -83,6 +83,24 @@ describe("what a hit carries", () => {
     expect(ids(index, "scheduler")).toEqual(["title", "body"]);
   });
 
+  it("lists a superseded note right after the note that replaced it, even when it matches better, and names that note", () => {
+    const index = new NoteSearchIndex();
+    index.upsert(note("v1", { title: "Retry budget for uploads", conclusion: "Retry uploads three times", cue: "upload retry budget" }));
+    index.upsert(note("v2", { title: "Upload policy", body: "retry budget raised", supersedes: "v1", created: createdDaysAgo(0) }));
+    index.upsert(note("v3", { title: "Upload policy again", body: "retry", supersedes: "v2", created: createdDaysAgo(0) }));
+    index.upsert(note("other", { title: "Retry budget for downloads" }));
+    const hits = index.search("retry budget upload", {}, FIXTURE_NOW);
+    const order = hits.map((h) => h.id);
+    expect(order.indexOf("v3")).toBeLessThan(order.indexOf("v2"));
+    expect(order.indexOf("v2")).toBeLessThan(order.indexOf("v1"));
+    expect(hits.find((h) => h.id === "v1")?.supersededBy).toEqual({ id: "v2", title: "Upload policy" });
+    expect(hits.find((h) => h.id === "v3")?.supersededBy).toBeUndefined();
+
+    // Once the newer note is gone, the older one stands alone again.
+    index.remove("v2");
+    expect(index.search("retry budget upload", {}, FIXTURE_NOW).find((h) => h.id === "v1")?.supersededBy).toBeUndefined();
+  });
+
   it("ranks a superseded note below the active one that matches as well", () => {
     const index = new NoteSearchIndex();
     index.upsert(note("old", { title: "Cache layout", status: "superseded" }));

@@ -8,6 +8,7 @@ import { imageOf, indexFromImage, type MiniSearchImage } from "./miniSearchImage
 import { compileFilter, sortNewestFirst, type NoteFilter } from "./noteFilters";
 import { parseQuery } from "./parseQuery";
 import { BM25, TIERED_MIN_POSTINGS, tieredTopHits, type TopHit } from "./tieredTopHits";
+import { placeAfterReplacements, SupersedeLinks } from "./supersedeLinks";
 import { isHanTerm, tokenize } from "./tokenize";
 import type { SearchableNote, MatchSource, SearchFilters, SearchHit } from "./types";
 
@@ -88,8 +89,8 @@ export interface SearchSnapshot {
   ids: string[];
 }
 
-function toHit(note: SearchableNote, matchSource: MatchSource, score: number): SearchHit {
-  return {
+function toHit(note: SearchableNote, matchSource: MatchSource, score: number, replacement?: SearchableNote): SearchHit {
+  const hit: SearchHit = {
     id: note.id,
     type: note.type,
     project: note.project,
@@ -101,11 +102,14 @@ function toHit(note: SearchableNote, matchSource: MatchSource, score: number): S
     by: note.by || "human",
     status: note.status || "active",
   };
+  if (replacement) hit.supersededBy = { id: replacement.id, title: replacement.title };
+  return hit;
 }
 
 export class NoteSearchIndex {
   private readonly m_notes = new Map<string, SearchableNote>();
   private readonly m_superseded = new Set<string>();
+  private readonly m_links = new SupersedeLinks();
   /** Every term ever indexed; a known word is taken as meant, not as a typo. */
   private readonly m_vocabulary = new Set<string>();
   private m_counts = new FieldTermCounts();
@@ -154,6 +158,7 @@ export class NoteSearchIndex {
       const note = noteOf(id);
       if (!note || note.id !== id) return null;
       out.m_notes.set(id, note);
+      out.m_links.add(note);
       if (note.status === "superseded") out.m_superseded.add(id);
     }
     out.m_index = indexFromImage(snapshot.index, out.options());
@@ -184,9 +189,11 @@ export class NoteSearchIndex {
     const old = this.m_notes.get(note.id);
     if (old) {
       this.uncount(old);
+      this.m_links.remove(old);
       this.m_index.replace(fieldsOf(note));
     } else this.m_index.add(fieldsOf(note));
     this.m_notes.set(note.id, note);
+    this.m_links.add(note);
     if (note.status === "superseded") this.m_superseded.add(note.id);
     else this.m_superseded.delete(note.id);
   }
@@ -195,6 +202,7 @@ export class NoteSearchIndex {
     const old = this.m_notes.get(id);
     if (!old) return;
     this.uncount(old);
+    this.m_links.remove(old);
     this.m_index.discard(id);
     this.m_notes.delete(id);
     this.m_superseded.delete(id);
@@ -235,9 +243,18 @@ export class NoteSearchIndex {
     const hits: SearchHit[] = [];
     for (const result of top) {
       const note = this.m_notes.get(result.id);
-      if (note) hits.push(toHit(note, matchSourceOf(result), roundScore(result.score)));
+      if (note) hits.push(toHit(note, matchSourceOf(result), roundScore(result.score), this.replacementOf(note.id)));
     }
-    return hits;
+    // A superseded note never outranks the note that replaced it.
+    return placeAfterReplacements(hits);
+  }
+
+  private replacementOf(id: string): SearchableNote | undefined {
+    return this.m_links.replacementOf(id, (newer) => this.m_notes.get(newer));
+  }
+
+  private isSuperseded(id: string): boolean {
+    return this.m_superseded.has(id) || this.replacementOf(id) !== undefined;
   }
 
   /**
@@ -248,13 +265,13 @@ export class NoteSearchIndex {
     const filtered = Boolean(
       filter.project?.trim() || filter.agent?.trim() || filter.commit?.trim() || filter.range || filter.types?.length,
     );
-    if (!filtered && this.m_superseded.size === 0) return undefined;
+    if (!filtered && this.m_superseded.size === 0 && this.m_links.size === 0) return undefined;
     const known = new Map<string, number>();
     return (id) => {
       let w = known.get(id);
       if (w === undefined) {
         const note = this.m_notes.get(id);
-        w = !note || !accepts(note) ? 0 : this.m_superseded.has(id) ? SUPERSEDED_WEIGHT : 1;
+        w = !note || !accepts(note) ? 0 : this.isSuperseded(id) ? SUPERSEDED_WEIGHT : 1;
         known.set(id, w);
       }
       return w;
@@ -297,6 +314,6 @@ export class NoteSearchIndex {
       filter.project?.trim() || filter.agent?.trim() || filter.commit?.trim() || filter.range || filter.types?.length,
     );
     const selected = sortNewestFirst([...this.m_notes.values()].filter(accepts)).slice(0, limit);
-    return selected.map((note) => toHit(note, filtered ? "filter" : "recent", 0));
+    return selected.map((note) => toHit(note, filtered ? "filter" : "recent", 0, this.replacementOf(note.id)));
   }
 }
