@@ -2,7 +2,7 @@
 // and the working rules, in their own configuration files, merged into what is there.
 import { promises as fs } from "node:fs";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
-import { badRequest } from "../errors";
+import { ApiError, badRequest } from "../errors";
 import { writeFileAtomic } from "../vault/atomic";
 import { confinePath, PathRefused } from "../vault/paths";
 import { configFiles, type ConfigFile } from "./agentConfigs";
@@ -61,10 +61,21 @@ export function connectRepo(ctx: VaultAccess, body: ConnectBody, program: Progra
     const repo = await checkRepoDir(ctx.vault, body.repoDir);
     const project = await ensureRepoProject(ctx, repo);
     const answer: ConnectAnswer = { project, written: [], warnings: [] };
+    let unchanged = 0;
     for (const file of configFiles({ project, vault: ctx.vault, program })) {
       const outcome = await updateFile(ctx, repo, file);
       if (outcome === "written") answer.written.push(file.rel);
-      else if (outcome !== "unchanged") answer.warnings.push(`${file.rel}: ${outcome}`);
+      else if (outcome === "unchanged") unchanged++;
+      else answer.warnings.push(`${file.rel}: ${outcome}`);
+    }
+    // Nothing written and nothing already right: the repository is not connected at all.
+    if (answer.written.length === 0 && unchanged === 0) {
+      ctx.log(`agents: connecting ${repo} wrote no file`);
+      throw new ApiError(
+        422,
+        "no agent config file written",
+        `None of the agent config files could be written in ${repo}: ${answer.warnings.join("; ")}. Fix or remove them, then connect again.`,
+      );
     }
     ctx.log(`agents: connected ${repo} to project ${project} (${answer.written.length} files written)`);
     return answer;

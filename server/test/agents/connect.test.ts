@@ -3,7 +3,7 @@ import { existsSync, mkdirSync, readFileSync, symlinkSync, writeFileSync } from 
 import { dirname, join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { startMcpClient } from "../helpers/mcpClient";
-import { serverForFile } from "../helpers/startServer";
+import { serverForFile, startServer } from "../helpers/startServer";
 import { tempDir } from "../helpers/tempDirs";
 
 const app = serverForFile();
@@ -230,5 +230,40 @@ describe("POST /api/agents/connect", () => {
     expect((await connect(repo("billing"))).body.project).toBe("Billing");
     expect((await connect(repo("my app (v2)"))).body.project).toBe("my-app-v2");
     expect((await connect(repo("library"))).body.project).toBe("library-repo");
+  });
+});
+
+describe("POST /api/agents/connect refuses what is no repository", () => {
+  it("fails, naming each file, when it could write none of them", async () => {
+    const dir = repo("all-blocked");
+    for (const rel of ALL_FILES) mkdirSync(join(dir, rel), { recursive: true });
+    const res = await connect(dir);
+    expect(res.status).toBe(422);
+    expect(res.body.hint).toMatch(/^None of the agent config files could be written/);
+    for (const rel of ALL_FILES) expect(res.body.hint).toContain(`${rel}: it is not a file`);
+  });
+
+  it("answers an already connected repository as done, with nothing to write", async () => {
+    const dir = repo("twice");
+    expect((await connect(dir)).status).toBe(200);
+    const again = await connect(dir);
+    expect(again.status).toBe(200);
+    expect(again.body).toMatchObject({ written: [], warnings: [] });
+  });
+
+  it("refuses the home folder and the file system's root, and says what a repository folder is", async () => {
+    const home = tempDir("sorvanta-home-");
+    const s = await startServer({ env: { HOME: home } });
+    try {
+      for (const dir of [home, "/"]) {
+        const res = await s.request<{ hint: string }>("POST", "/api/agents/connect", { repoDir: dir, scope: "project" });
+        expect(res.status, dir).toBe(403);
+        expect(res.body.hint).toMatch(/A repository folder is the top folder of one code project/);
+      }
+      expect(existsSync(join(home, "AGENTS.md"))).toBe(false);
+      expect(existsSync("/AGENTS.md")).toBe(false);
+    } finally {
+      await s.stop();
+    }
   });
 });
