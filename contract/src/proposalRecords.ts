@@ -1,4 +1,5 @@
 // Agents' proposals as the Today page lists them, shows them and decides on them.
+import type { UndoRecord } from "./undoRecords";
 
 export interface ProposalSummary {
   /** p + YYYYMMDD + "-" + 6 hex digits. */
@@ -27,11 +28,6 @@ export interface ProposalDecision {
   action: "approve" | "reject";
 }
 
-/** The document an approval replaced or removed, as it was before: the SHA-256 of its bytes. */
-export interface ProposalBefore {
-  hash: string;
-}
-
 /** Answer of POST /api/proposals/{id}. */
 export interface ProposalDecided {
   ok: true;
@@ -39,8 +35,8 @@ export interface ProposalDecided {
   /** An approval's target document. */
   path?: string;
   kind?: "edit" | "delete";
-  /** An approval's earlier document; null when the edit created it. */
-  before?: ProposalBefore | null;
   /** An approved deletion: where the document now lies in the trash. */
   trashPath?: string;
+  /** An approval: what takes it back (POST /api/undo). */
+  undo?: UndoRecord;
 }

@@ -1,9 +1,11 @@
 // Agents propose edits and deletions of vault documents; the user approves or rejects them.
-import { promises as fs, existsSync } from "node:fs";
-import { join } from "node:path";
+import { promises as fs } from "node:fs";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { badRequest, conflict, notFound } from "../errors";
-import { PROPOSALS_DIR, TRASH_DIR } from "../index/vaultPaths";
+import { PROPOSALS_DIR } from "../index/vaultPaths";
+import { keepBytes } from "../undo/keptBytes";
+import { moveToTrash } from "../undo/trash";
+import { created, rewritten, trashed } from "../undo/undoFiles";
 import { localDay, isoWithOffset } from "../vault/clock";
 import { randomBytes } from "node:crypto";
 import { requireText } from "../vault/textRules";
@@ -112,25 +114,32 @@ export class ProposalService {
       return { ok: true, applied: false };
     }
     const target = checkTarget(ctx, proposal.path);
-    // The file is compared and replaced under its lock so a concurrent writer cannot slip between.
-    const decided = await ctx.files.withFileLock(target.rel, async (): Promise<ProposalDecided> => {
-      const current = await ctx.files.readFile(target.rel);
-      if ((current?.hash ?? null) !== proposal.baseHash) {
-        throw conflict(
-          "document changed",
-          `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
-        );
-      }
-      const before = current ? { hash: current.hash } : null;
-      if (proposal.kind === "edit") {
-        await ctx.files.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });
-        return { ok: true, applied: true, path: target.rel, kind: "edit", before };
-      }
-      let trash = `${TRASH_DIR}/${target.rel}`;
-      for (let n = 1; existsSync(join(ctx.vault, trash)); n++) trash = `${TRASH_DIR}/${target.rel.replace(/\.md$/, `.${n}.md`)}`;
-      await ctx.files.moveFile(target.rel, trash, { author: proposal.author });
-      return { ok: true, applied: true, path: target.rel, kind: "delete", before, trashPath: trash };
-    });
+    const done = `Approved: ${proposal.summary}`;
+    // The git queue first, then the file's lock, as every action that keeps bytes for undo does;
+    // compare and replace under the lock so a concurrent writer cannot slip between.
+    const decided = await ctx.git.run((session) =>
+      ctx.files.withFileLock(target.rel, async (): Promise<ProposalDecided> => {
+        const current = await ctx.files.readFile(target.rel);
+        if ((current?.hash ?? null) !== proposal.baseHash) {
+          throw conflict(
+            "document changed",
+            `${target.rel} changed after the proposal was made; reject it and ask the agent to propose again.`,
+          );
+        }
+        if (proposal.kind === "delete") {
+          const moved = await moveToTrash(ctx, target.rel, { author: proposal.author });
+          if (!moved) throw notFound("no such document", `${target.rel} is gone already.`);
+          const files = [trashed(target.rel, moved.trashPath, moved.hash)];
+          return { ok: true, applied: true, path: target.rel, kind: "delete", trashPath: moved.trashPath, undo: { action: done, files } };
+        }
+        // The earlier bytes exactly as on disk, kept as a git object until undo asks for them.
+        const earlier = current ? await fs.readFile(target.abs) : null;
+        const blob = earlier ? await keepBytes(session, earlier) : null;
+        const afterHash = await ctx.files.writeFileAtomic(target.rel, proposal.content ?? "", { author: proposal.author });
+        const file = blob && current ? rewritten(target.rel, blob, current.hash, afterHash) : created(target.rel, afterHash);
+        return { ok: true, applied: true, path: target.rel, kind: "edit", undo: { action: done, files: [file] } };
+      }),
+    );
     await this.remove(id);
     return decided;
   }

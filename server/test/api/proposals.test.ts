@@ -106,25 +106,41 @@ describe("what a proposal would change, and what its approval replaced", () => {
       name: "an edit of an existing document",
       kind: "edit",
       path: "projects/inbox/notes/detail-edit.md",
-      before: "# old\n",
+      before: "# old\r\n  spaced \n",
       after: "# new\n",
     },
     { name: "an edit that creates a document", kind: "edit", path: "projects/inbox/notes/detail-new.md", before: null, after: "# born\n" },
     { name: "a deletion", kind: "delete", path: "projects/inbox/notes/detail-gone.md", before: "# going\n", after: null },
-  ])("$name: GET answers the current and proposed text; approving answers the earlier hash", async ({ kind, path, before, after }) => {
-    if (before !== null) writeFileSync(join(s.vault, path), before);
-    const args = kind === "edit" ? ["edit", path, "--content", after!, "--reason", "r"] : ["delete", path, "--reason", "r"];
-    const p = await propose([...args, "--by", "codex"]);
-    const detail = await s.request<ProposalDetail>("GET", `/api/proposals/${p.id}`);
-    expect(detail.status).toBe(200);
-    expect(detail.body).toMatchObject({ id: p.id, kind, path, author: "codex", current: before, proposed: after, stale: false });
+  ])(
+    "$name: GET answers the current and proposed text; the approval answers an undo that restores the earlier bytes",
+    async ({ kind, path, before, after }) => {
+      const file = join(s.vault, path);
+      if (before !== null) writeFileSync(file, before);
+      const args = kind === "edit" ? ["edit", path, "--content", after!, "--reason", "r"] : ["delete", path, "--reason", "r"];
+      const p = await propose([...args, "--by", "codex"]);
+      const detail = await s.request<ProposalDetail>("GET", `/api/proposals/${p.id}`);
+      expect(detail.status).toBe(200);
+      expect(detail.body).toMatchObject({ id: p.id, kind, path, author: "codex", current: before, proposed: after, stale: false });
 
-    const decided = await s.request<ProposalDecided>("POST", `/api/proposals/${p.id}`, { action: "approve" });
-    expect(decided.status).toBe(200);
-    expect(decided.body).toMatchObject({ ok: true, applied: true, path, kind, before: before === null ? null : { hash: sha256(before) } });
-    if (kind === "delete") expect(readFileSync(join(s.vault, decided.body.trashPath!), "utf8")).toBe(before);
-    else expect(readFileSync(join(s.vault, path), "utf8")).toBe(after);
-  });
+      const decided = await s.request<ProposalDecided>("POST", `/api/proposals/${p.id}`, { action: "approve" });
+      expect(decided.status).toBe(200);
+      expect(decided.body).toMatchObject({ ok: true, applied: true, path, kind });
+      expect(decided.body.undo?.files).toEqual([
+        expect.objectContaining({
+          path,
+          beforeHash: before === null ? null : sha256(before),
+          afterHash: after === null ? null : sha256(after),
+        }),
+      ]);
+      if (kind === "delete") expect(readFileSync(join(s.vault, decided.body.trashPath!), "utf8")).toBe(before);
+      else expect(readFileSync(file, "utf8")).toBe(after);
+
+      const undone = await s.request("POST", "/api/undo", { undo: decided.body.undo });
+      expect(undone.status, undone.text).toBe(200);
+      if (before === null) expect(existsSync(file)).toBe(false);
+      else expect(readFileSync(file, "utf8")).toBe(before);
+    },
+  );
 
   it("says a proposal is stale once its document changed, and approving it is refused with a hint", async () => {
     const path = "projects/inbox/notes/detail-stale.md";
