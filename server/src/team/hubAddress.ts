@@ -31,3 +31,13 @@ export function hubEndpointUrl(base: URL, endpoint: unknown): URL {
   target.pathname = prefix + endpoint;
   return target;
 }
+
+/** Whether an address names the same hub as the saved one (a trailing slash aside). */
+export function sameHub(base: URL, savedAddress: string): boolean {
+  try {
+    const saved = new URL(savedAddress);
+    return saved.origin === base.origin && saved.pathname.replace(/\/+$/, "") === base.pathname.replace(/\/+$/, "");
+  } catch {
+    return false;
+  }
+}

@@ -5,7 +5,7 @@
 import { ApiError, badRequest } from "../errors";
 import { readCappedBody } from "../net/readCappedBody";
 import { MASKED_SECRET } from "../settings/configStore";
-import { hubEndpointUrl, parseHubAddress } from "./hubAddress";
+import { hubEndpointUrl, parseHubAddress, sameHub } from "./hubAddress";
 import type { TeamConfig } from "./teamConfig";
 
 export interface ProxyLimits {
@@ -35,15 +35,6 @@ export function proxyTarget(body: Record<string, unknown>, saved: TeamConfig): {
   let token = given && given !== MASKED_SECRET ? given : "";
   if (!token && saved.token && saved.serverUrl && sameHub(base, saved.serverUrl)) token = saved.token;
   return { base, token };
-}
-
-function sameHub(base: URL, savedAddress: string): boolean {
-  try {
-    const saved = new URL(savedAddress);
-    return saved.origin === base.origin && saved.pathname.replace(/\/+$/, "") === base.pathname.replace(/\/+$/, "");
-  } catch {
-    return false;
-  }
 }
 
 function methodOf(value: unknown): "GET" | "POST" {

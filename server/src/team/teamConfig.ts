@@ -2,7 +2,7 @@
 // never in the vault. The token leaves the server only masked.
 import { MASKED_SECRET, readConfig, updateConfig, type LocalConfig } from "../settings/configStore";
 import { badRequest } from "../errors";
-import { parseHubAddress } from "./hubAddress";
+import { parseHubAddress, sameHub } from "./hubAddress";
 import type { TeamConfig } from "@sorvanta/contract/settingsRecords";
 export type { TeamConfig };
 
@@ -37,7 +37,16 @@ export async function saveTeamConfig(body: unknown): Promise<TeamConfig> {
     throw badRequest("invalid token", "A member token is one word without spaces, as the hub issued it.");
   }
   return updateConfig((config) => {
-    const next: TeamConfig = { serverUrl, token: given === MASKED_SECRET ? teamOf(config).token : given };
+    const saved = teamOf(config);
+    // The masked token means "the saved one", which belongs to the hub that issued it: a new
+    // address must come with its own token, or the saved one would go to the new address.
+    if (given === MASKED_SECRET && saved.token && serverUrl !== "" && !sameHub(parseHubAddress(serverUrl), saved.serverUrl)) {
+      throw badRequest(
+        "token needed",
+        `The hub address changed; enter your member token for ${serverUrl.slice(0, 200)} again. The saved token stays with the hub that issued it.`,
+      );
+    }
+    const next: TeamConfig = { serverUrl, token: given === MASKED_SECRET ? saved.token : given };
     return { config: { ...config, team: next }, result: next };
   });
 }

@@ -201,3 +201,20 @@ describe("the hub proxy", () => {
     expect(s.stderr()).not.toContain(TOKEN);
   });
 });
+
+describe("a changed hub address", () => {
+  it("asks for the token again instead of keeping the saved one for the new address", async () => {
+    const file = join(s.configHome, "sorvanta", "config.json");
+    expect((await s.request("PUT", "/api/team/config", { serverUrl: hub.url, token: TOKEN })).status).toBe(200);
+    const res = await s.request<Answer>("PUT", "/api/team/config", { serverUrl: other.url, token: MASK });
+    expect(res.status).toBe(400);
+    expect(res.body).toMatchObject({ error: "token needed", hint: expect.stringMatching(/enter your member token for .*again/) });
+    expect(JSON.parse(readFileSync(file, "utf8")).team).toEqual({ serverUrl: hub.url, token: TOKEN });
+    await proxy({ endpoint: "/team/info", token: MASK });
+    expect(other.seen).toEqual([]);
+
+    // The same hub written with a trailing slash keeps the token.
+    expect((await s.request("PUT", "/api/team/config", { serverUrl: `${hub.url}/`, token: MASK })).status).toBe(200);
+    expect(JSON.parse(readFileSync(file, "utf8")).team.token).toBe(TOKEN);
+  });
+});
