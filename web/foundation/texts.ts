@@ -120,6 +120,9 @@ const en = {
   supersededMark: "superseded",
   supersededBy: "Superseded by {title} →",
   reportEditedKept: "Your edited copy of the report was kept at {path}.",
+  // a failed sync on the settings page and in the sidebar chip
+  syncDetails: "Git's own words",
+  syncFailedChip: "Last sync failed: {error}",
   // kept in the table, shown by no page
   docFreshness: "Doc Freshness",
   projectHome: "Project Index (_index.md)",
@@ -236,6 +239,8 @@ const zh: UiTextRecord = {
   supersededMark: "已被取代",
   supersededBy: "已被取代，新笔记：{title} →",
   reportEditedKept: "你修改过的周报已另存为 {path}。",
+  syncDetails: "Git 原始信息",
+  syncFailedChip: "上次同步失败：{error}",
   docFreshness: "项目文档新鲜度",
   projectHome: "项目首页 (_index.md)",
 };
