@@ -98,3 +98,27 @@ describe("ProjectPage", () => {
     expect(container.querySelectorAll(".sv-card")).toHaveLength(0);
   });
 });
+
+describe("ProjectPage to-dos", () => {
+  it("an open to-do has a Done button that closes it without opening it; done ones leave the TODO card", async () => {
+    const marked: string[] = [];
+    const { container, log } = setup(
+      {
+        notes: [note("t1", "todo", { conclusion: "" }), note("t2", "todo", { status: "done", conclusion: "" }), note("d1", "decision")],
+      },
+      { onMarkDone: (id) => marked.push(id) },
+    );
+    const headings = [...container.querySelectorAll("section.sv-card h3")].map((h) => h.textContent);
+    expect(headings).toEqual(["⚖️ DECISION (1)", "☐ TODO (1)"]);
+    const row = screen.getByTestId("note-card-t1");
+    expect(row.querySelector(".sv-note-conc")).toBeNull();
+    expect(screen.queryByTestId("todo-done-d1")).not.toBeInTheDocument();
+    await userEvent.click(screen.getByTestId("todo-done-t1"));
+    expect(marked).toEqual(["t1"]);
+    expect(log).toEqual([]);
+    const done = screen.getByTestId("done-todos");
+    expect(done.querySelector("summary")).toHaveTextContent("✓ Done (1)");
+    expect(done.querySelector(".sv-note-row")).toHaveTextContent("03-07 T-t2");
+    expect(screen.queryByTestId("todo-done-t2")).not.toBeInTheDocument();
+  });
+});

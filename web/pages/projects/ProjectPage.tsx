@@ -12,15 +12,17 @@ export interface ProjectPageProps {
   openDocument: (path: string) => void;
   /** Opens the new-note form (the shell sets `newNoteOpen`). */
   onNewNote: () => void;
+  /** Closes an open to-do; without it the page offers no Done button. */
+  onMarkDone?: (id: string) => void;
 }
 
 // Month and day only: the year is dropped and a time of day, when the server sends one, too.
 const shortDate = (note: NoteSummary) => (note.created ?? "").slice(5, 10);
 
-export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, openDocument, onNewNote }: ProjectPageProps) {
+export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, openDocument, onNewNote, onMarkDone }: ProjectPageProps) {
   const t = uiTexts[locale];
   const home: Partial<ProjectHome> = projectHome ?? {};
-  const { byType, superseded } = groupProjectNotes(home.notes ?? []);
+  const { byType, superseded, done } = groupProjectNotes(home.notes ?? []);
   const heading = currentProject === "library" ? `📚 ${t.library}` : `📁 ${currentProject}`;
   return (
     <div className="sv-page">
@@ -51,13 +53,38 @@ export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, o
               <div className="sv-note-row" key={note.id} data-testid={`note-card-${note.id}`} onClick={() => onOpenNote(note.id)}>
                 <span className="sv-note-date">{shortDate(note)}</span>
                 <strong>{note.title}</strong>
-                <span className="sv-note-conc">{`— ${note.conclusion}`}</span>
+                {note.conclusion !== "" && <span className="sv-note-conc">{`— ${note.conclusion}`}</span>}
                 {note.by !== undefined && note.by !== "human" && <span className="sv-author-tag">{note.by}</span>}
+                {onMarkDone && note.type === "todo" && (
+                  <button
+                    type="button"
+                    className="sv-mini-btn"
+                    data-testid={`todo-done-${note.id}`}
+                    title={t.markDoneTitle}
+                    onClick={(event) => {
+                      // The row opens the note; the button only closes the to-do.
+                      event.stopPropagation();
+                      onMarkDone(note.id);
+                    }}
+                  >
+                    {`✓ ${t.markDone}`}
+                  </button>
+                )}
               </div>
             ))}
           </div>
         </section>
       ))}
+      {done.length > 0 && (
+        <details className="sv-card" data-testid="done-todos">
+          <summary>{`✓ ${t.doneTodos} (${done.length})`}</summary>
+          {done.map((note) => (
+            <div className="sv-note-row muted" key={note.id} onClick={() => onOpenNote(note.id)}>
+              {`${shortDate(note)} ${note.title}`}
+            </div>
+          ))}
+        </details>
+      )}
       {superseded.length > 0 && (
         <details className="sv-card">
           <summary>{`Superseded (${superseded.length})`}</summary>

@@ -1,8 +1,10 @@
 import type { ProjectHome } from "@sorvanta/contract";
-import { useEffect } from "react";
+import { useCallback, useEffect } from "react";
 import type { KeptState } from "../../foundation/KeptState";
-import type { Locale } from "../../foundation/texts";
+import { uiTexts, type Locale } from "../../foundation/texts";
 import { useKeptState } from "../../foundation/useKeptState";
+import type { Notify } from "../../foundation/useNotice";
+import { markTodoDone } from "../shared/markTodoDone";
 import { NewNoteForm } from "./NewNoteForm";
 import type { ProjectMemory } from "./projectMemory";
 import { ProjectPage } from "./ProjectPage";
@@ -18,7 +20,7 @@ export interface ProjectScreenProps {
   externalVersion: number;
   onOpenNote: (id: string) => unknown;
   openDocument: (path: string) => void;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
 }
 
 /**
@@ -47,6 +49,18 @@ export function ProjectScreen({
     );
   }, [kept, loadProjectHome, name, externalVersion]);
 
+  const markDone = useCallback(
+    (id: string) => {
+      const title = kept.get().home?.notes?.find((note) => note.id === id)?.title ?? id;
+      void markTodoDone(id, title, uiTexts[locale], onNotify).then(async (ok) => {
+        if (!ok) return;
+        const answer = await loadProjectHome(name).catch(() => undefined);
+        if (answer !== undefined) kept.patch({ home: answer as ProjectHome });
+      });
+    },
+    [kept, loadProjectHome, locale, name, onNotify],
+  );
+
   return (
     <>
       <ProjectPage
@@ -56,6 +70,7 @@ export function ProjectScreen({
         onOpenNote={onOpenNote}
         openDocument={openDocument}
         onNewNote={() => kept.patch({ newNoteOpen: true })}
+        onMarkDone={markDone}
       />
       {newNoteOpen && (
         <NewNoteForm
