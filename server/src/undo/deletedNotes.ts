@@ -51,19 +51,26 @@ async function inTrash(ctx: VaultAccess, id: string): Promise<Found | null> {
   };
 }
 
-/** The note as the last commit before its removal held it. */
+/** Where a note (or its trash copy) at `name` lived in the vault; null when `name` is no note. */
+function livedAt(name: string): string | null {
+  const rel = name.startsWith(`${TRASH_DIR}/`) ? name.slice(TRASH_DIR.length + 1).replace(/\.\d+\.md$/, ".md") : name;
+  return NOTE_FOLDER.test(rel) ? rel : null;
+}
+
+/** The note as git last held it, at its own path or in the trash: in the last commit that touched it, or the one before a removal. */
 async function inGit(ctx: VaultAccess, id: string): Promise<Found | null> {
+  const specs = [`:(glob)**/notes/${id}.md`, `:(glob)${TRASH_DIR}/**/notes/${id}*.md`];
   return ctx.git.run(async (session) => {
-    const log = await session.read(["log", "-1", "--no-renames", "--diff-filter=D", "--format=%H", "--name-only", "--", `*notes/${id}.md`]);
-    const [commit, ...names] = log
-      .split("\n")
-      .map((l) => l.trim())
-      .filter(Boolean);
-    const relPath = names.find((n) => NOTE_FOLDER.test(n));
-    if (!commit || !relPath) return null;
-    const bytes = await session.gitBytes(["show", `${commit}^:${relPath}`]).catch(() => null);
+    const log = await session.read(["log", "-1", "--no-renames", "--format=%H", "--name-status", "--", ...specs]);
+    const [commit, ...changes] = log.split("\n").filter(Boolean);
+    const change = changes.map((c) => c.split("\t")).find(([, name]) => name !== undefined && livedAt(name) !== null);
+    if (!commit || !change) return null;
+    const [status, name] = change;
+    // A removal leaves the bytes in the commit before it.
+    const rev = status === "D" ? `${commit}^` : commit;
+    const bytes = await session.gitBytes(["show", `${rev}:${name}`]).catch(() => null);
     if (!bytes) return null;
-    return { id, title: parseNote(bytes.toString("utf8"))?.title ?? id, relPath, from: "git" as const, bytes };
+    return { id, title: parseNote(bytes.toString("utf8"))?.title ?? id, relPath: livedAt(name)!, from: "git" as const, bytes };
   });
 }
 
