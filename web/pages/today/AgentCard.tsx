@@ -1,47 +1,35 @@
+import { useState } from "react";
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { NoteSummary, ProposalSummary } from "@sorvanta/contract";
+import type { NoteSummary, ProposalDecided, ProposalSummary } from "@sorvanta/contract";
 import { typeSymbol } from "../shared/typeSymbol";
-import type { ProposalDecision } from "./todayActions";
+import { ApprovedLine } from "./ApprovedLine";
+import type { ProposalActions } from "./proposalActions";
+import { ProposalsBox } from "./ProposalsBox";
 
 export interface AgentCardProps {
   locale: Locale;
   proposals: ProposalSummary[];
   agentNotes: NoteSummary[];
   onOpenNote: (id: string) => void;
-  onDecide: (id: string, action: ProposalDecision) => void;
+  openDocument: (path: string) => void;
+  proposalActions: ProposalActions;
   onKeep: (id: string) => void;
   onCompress: (id: string) => void;
   onDelete: (id: string) => void;
 }
 
 export function AgentCard(props: AgentCardProps) {
-  const { locale, proposals, agentNotes, onOpenNote, onDecide, onKeep, onCompress, onDelete } = props;
+  const { locale, proposals, agentNotes, onOpenNote, openDocument, proposalActions, onKeep, onCompress, onDelete } = props;
   const t = uiTexts[locale];
+  // What the last approval changed stays reachable after its card has left the list.
+  const [approved, setApproved] = useState<ProposalDecided[]>([]);
   return (
     <section className="sv-card">
       <div className="sv-card-head">
         <h3>{`✨ ${t.todayAgentInbox}`}</h3>
       </div>
-      {proposals.length > 0 && (
-        <div className="sv-proposals-box">
-          <h4>{t.pendingConfirm}</h4>
-          {proposals.map((proposal) => (
-            <div className="sv-review-item warn" key={proposal.id}>
-              <div>
-                <strong>{proposal.summary}</strong> <span className="sv-author-tag">{proposal.author}</span>
-              </div>
-              <div className="sv-btn-row">
-                <button type="button" className="primary" onClick={() => onDecide(proposal.id, "approve")}>
-                  {t.approve}
-                </button>
-                <button type="button" onClick={() => onDecide(proposal.id, "reject")}>
-                  {t.reject}
-                </button>
-              </div>
-            </div>
-          ))}
-        </div>
-      )}
+      {approved.length > 0 && <ApprovedLine locale={locale} approved={approved} openDocument={openDocument} />}
+      {proposals.length > 0 && <ProposalsBox locale={locale} proposals={proposals} actions={proposalActions} onApproved={setApproved} />}
       <div className="sv-review-list" data-testid="agent-review-list">
         {agentNotes.map((note) => (
           <div className="sv-review-item" key={note.id}>

@@ -1,11 +1,13 @@
 import { useMemo } from "react";
 import { fieldOf, listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
+import type { Notify } from "../../foundation/useNotice";
 import type { TodayData } from "@sorvanta/contract";
 import { AgentCard } from "./AgentCard";
 import { HighlightsCard } from "./HighlightsCard";
 import { JournalCard } from "./JournalCard";
 import { TodosCard } from "./TodosCard";
+import { proposalActions } from "./proposalActions";
 import { todayActions } from "./todayActions";
 
 export interface TodayPageProps {
@@ -14,7 +16,7 @@ export interface TodayPageProps {
   todayData: TodayData | null | undefined;
   onOpenNote: (id: string) => void;
   openDocument: (path: string) => void;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
   loadToday: () => Promise<unknown>;
   loadBootstrap: () => Promise<unknown>;
 }
@@ -23,6 +25,10 @@ export interface TodayPageProps {
 export function TodayPage(props: TodayPageProps) {
   const { locale, todayData, onOpenNote, openDocument, onNotify, loadToday, loadBootstrap } = props;
   const actions = useMemo(() => todayActions({ loadToday, loadBootstrap, onNotify }), [loadToday, loadBootstrap, onNotify]);
+  const proposals = useMemo(
+    () => proposalActions({ locale, loadToday, loadBootstrap, onNotify }),
+    [locale, loadToday, loadBootstrap, onNotify],
+  );
   // A missing list, or anything that is not a list, reads as an empty one.
   const data: Partial<TodayData> = todayData ?? {};
   return (
@@ -41,7 +47,8 @@ export function TodayPage(props: TodayPageProps) {
           proposals={listOf(data.proposals)}
           agentNotes={listOf(data.todayAgentNotes)}
           onOpenNote={onOpenNote}
-          onDecide={(id, action) => void actions.decideProposal(id, action)}
+          openDocument={openDocument}
+          proposalActions={proposals}
           onKeep={(id) => void actions.keepNote(id)}
           onCompress={(id) => void actions.compressNote(id)}
           onDelete={(id) => void actions.deleteNote(id)}

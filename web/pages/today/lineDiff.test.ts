@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { foldDiff, lineDiff, splitLines, type DiffLine } from "./lineDiff";
+import { MAX_DIFF_ROWS, visibleRows } from "./ProposalDiff";
 
 /** A diff as compact lines: " x" kept, "-x" removed, "+x" added. */
 const marks = (lines: DiffLine[]) => lines.map((l) => ({ same: " ", del: "-", add: "+" })[l.kind] + l.text);
@@ -98,5 +99,24 @@ describe("foldDiff", () => {
     expect(shape(doc(5), doc(5))).toEqual(["…5"]);
     const rows = foldDiff(lineDiff(doc(40), doc(40).replace("line 20\n", "")));
     expect(rows.flatMap((row) => ("fold" in row ? row.fold : [row.line])).map((l) => l.text)).toEqual(splitLines(doc(40)));
+  });
+});
+
+describe("visibleRows", () => {
+  const rows = (before: string, after: string) => foldDiff(lineDiff(before, after));
+
+  it("cuts a huge rewrite at the row limit and counts the lines left out", () => {
+    const doc = (n: number, from: number) => Array.from({ length: n }, (_, i) => `line ${from + i}\n`).join("");
+    const { shown, hiddenLines } = visibleRows(rows(doc(MAX_DIFF_ROWS, 1), doc(MAX_DIFF_ROWS, 5000)), new Set());
+    expect([shown.length, hiddenLines]).toEqual([MAX_DIFF_ROWS, MAX_DIFF_ROWS]);
+  });
+
+  it("spreads an opened fold into its lines and leaves the others folded", () => {
+    const before = Array.from({ length: 30 }, (_, i) => `line ${i + 1}\n`).join("");
+    const folded = rows(before, before.replace("line 15\n", "line fifteen\n"));
+    const first = folded.findIndex((row) => "fold" in row);
+    const { shown } = visibleRows(folded, new Set([first]));
+    expect(shown.filter((row) => "fold" in row)).toHaveLength(1);
+    expect(shown).toHaveLength(folded.length - 1 + 11);
   });
 });

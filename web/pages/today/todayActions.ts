@@ -8,11 +8,9 @@ export interface TodayReloads {
   onNotify: (message: string) => void;
 }
 
-export type ProposalDecision = "approve" | "reject";
-
+// Proposals are decided through proposalActions.ts: their refusals are shown, not swallowed.
 export interface TodayActions {
   deleteJournalLine: (entry: JournalEntry) => Promise<void>;
-  decideProposal: (id: string, action: ProposalDecision) => Promise<void>;
   keepNote: (id: string) => Promise<void>;
   compressNote: (id: string) => Promise<void>;
   deleteNote: (id: string) => Promise<void>;
@@ -44,12 +42,6 @@ export function todayActions(reloads: TodayReloads): TodayActions {
       quietly(async () => {
         await apiRequest("/api/journal", json("DELETE", { date: entry.date, raw: entry.raw }));
         await loadToday();
-      }),
-    decideProposal: (id, action) =>
-      quietly(async () => {
-        await apiRequest(`/api/proposals/${segment(id)}`, json("POST", { action }));
-        await loadToday();
-        await loadBootstrap();
       }),
     keepNote: (id) =>
       quietly(async () => {
