@@ -117,6 +117,18 @@ describe("SearchPage content", () => {
     expect(metas).toEqual(["🐞 alpha/bug · 2025-03-07", " alpha/mystery · 2025-03-07"]);
   });
 
+  it.each([
+    { locale: "en" as const, mark: "superseded", tip: "Superseded by Title n1 →" },
+    { locale: "zh" as const, mark: "已被取代", tip: "已被取代，新笔记：Title n1 →" },
+  ])("a superseded hit carries a small mark naming its replacement ($locale)", ({ locale, mark, tip }) => {
+    const superseded = { status: "superseded", supersededBy: { id: "n1", title: "Title n1" } };
+    renderPage([hit("n1"), { ...hit("n0"), ...superseded } as SearchHit], locale);
+    expect(screen.queryByTestId("superseded-mark-n1")).not.toBeInTheDocument();
+    const markEl = screen.getByTestId("superseded-mark-n0");
+    expect(markEl).toHaveTextContent(mark);
+    expect(markEl).toHaveAttribute("title", tip);
+  });
+
   it("filter menus list the bootstrap projects and the eight types; text filters write as typed", async () => {
     const changes = renderPage([], "zh");
     const options = (name: string) =>

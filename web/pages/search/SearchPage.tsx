@@ -20,6 +20,9 @@ export interface SearchPageProps {
   onOpenNote: (id: string) => void;
 }
 
+/** A hit the server marks superseded, or one a newer note names as replaced. */
+const isSuperseded = (hit: SearchHit) => hit.status === "superseded" || hit.supersededBy !== undefined;
+
 export function SearchPage(props: SearchPageProps) {
   const { locale, projects, searchQuery, onSearchQueryChange, searchFilters, onSearchFiltersChange } = props;
   const { searchHits, onRunSearch, onOpenNote } = props;
@@ -76,7 +79,18 @@ export function SearchPage(props: SearchPageProps) {
         {searchHits.map((hit, index) => (
           <div className="sv-search-hit" key={`${index}:${hit.id}`} onClick={() => onOpenNote(hit.id)}>
             <div className="sv-note-meta">
-              <span>{`${typeSymbol(hit.type) ?? ""} ${hit.project}/${hit.type} · ${hit.created}`}</span>
+              <span>
+                {`${typeSymbol(hit.type) ?? ""} ${hit.project}/${hit.type} · ${hit.created}`}
+                {isSuperseded(hit) && (
+                  <span
+                    className="sv-warn-tag"
+                    data-testid={`superseded-mark-${hit.id}`}
+                    title={hit.supersededBy ? t.supersededBy.replace("{title}", hit.supersededBy.title) : undefined}
+                  >
+                    {t.supersededMark}
+                  </span>
+                )}
+              </span>
               <span className={`sv-source-badge ${hit.matchSource}`}>
                 {hit.score > 0 ? `${hit.matchSource} (${hit.score})` : hit.matchSource}
               </span>
