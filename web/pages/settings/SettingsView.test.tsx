@@ -52,6 +52,7 @@ async function openSettings(routes: Record<string, FakeRoute> = {}, first = reco
 const remoteInput = () => screen.getByLabelText("Git remote") as HTMLInputElement;
 const repoInput = () => screen.getByLabelText("Repository directory") as HTMLInputElement;
 const notice = () => screen.queryByRole("status")?.textContent ?? "";
+const noticeTone = () => screen.queryByRole("status")?.getAttribute("data-tone") ?? "";
 const button = (name: string | RegExp) => screen.getByRole("button", { name });
 
 describe("settings page drawn from the bootstrap record", () => {
@@ -181,7 +182,7 @@ describe("settings actions", () => {
   it.each([
     [{ written: ["a", "b"] }, 200, "Connected 2 agent config files"],
     [{}, 200, "Connected 0 agent config files"],
-    [{ error: "bad repo", hint: "No such folder /typed" }, 400, "No such folder /typed"],
+    [{ error: "bad repo", hint: "No such folder /typed" }, 400, "bad repo: No such folder /typed"],
     [{}, 500, "HTTP 500"],
   ])("connect answer %j (%i) gives %j and reloads nothing", async (body, status, text) => {
     const page = await openSettings({ "POST /api/agents/connect": { status, body } });
@@ -193,25 +194,88 @@ describe("settings actions", () => {
     expect(page.bootstrapLoads()).toBe(loads);
   });
 
-  it("a failed call shows nothing, reloads nothing and keeps the unsaved text", async () => {
+  it("a failed call shows the server's error and hint as an error notice, reloads nothing and keeps the unsaved text", async () => {
     const page = await openSettings({ "POST /api/sync/remote": { status: 400, body: { error: "remote refused", hint: "no ext::" } } });
     fireEvent.change(remoteInput(), { target: { value: "ext::sh" } });
     const loads = page.bootstrapLoads();
     await userEvent.click(button("Save Remote"));
-    await waitFor(() => expect(page.server.calls("POST", "/api/sync/remote")).toHaveLength(1));
-    await act(async () => {});
+    await waitFor(() => expect(notice()).toBe("remote refused: no ext::"));
+    expect(noticeTone()).toBe("error");
     expect(page.bootstrapLoads()).toBe(loads);
     expect(remoteInput().value).toBe("ext::sh");
-    expect(notice()).toBe("");
   });
 
-  it("a failed reload after a successful call ends the action without a notice", async () => {
-    const page = await openSettings({ "POST /api/queue/run": { body: { processed: 1 } } });
+  it("a failed reload after a successful call says that the call worked and the reload did not", async () => {
+    const page = await openSettings({ "POST /api/queue/run": { body: { processed: 1, failed: 0 } } });
     page.server.routes["GET /api/bootstrap"] = { status: 500, body: { error: "down" } };
     await userEvent.click(button("Run Queue (2)"));
-    await waitFor(() => expect(page.server.calls("GET", "/api/bootstrap").length).toBeGreaterThan(1));
-    await act(async () => {});
-    expect(notice()).toBe("");
+    await waitFor(() => expect(notice()).toBe("Processed 1 tasks; the page could not be reloaded: down"));
+    expect(noticeTone()).toBe("error");
     expect(button("Run Queue (2)")).toBeInTheDocument();
+  });
+});
+
+describe("honest notices", () => {
+  it.each([
+    ["Save Remote", "POST /api/sync/remote", 400, { error: "remote refused", hint: "This is not a remote git can reach safely." }],
+    ["Save Settings", "PUT /api/config", 400, { error: "invalid baseUrl", hint: "Write the Base URL like http://127.0.0.1:11434/v1." }],
+    ["Run Queue (2)", "POST /api/queue/run", 502, { error: "model unreachable", hint: "Could not reach the model server." }],
+    ["Sync Now", "POST /api/sync/run", 409, { error: "sync running", hint: "A sync is already running." }],
+    ["Tidy Loose .md", "POST /api/tidy", 500, { error: "internal error", hint: "See the server log." }],
+  ])("%s replaces the earlier success notice with the server's error and hint", async (name, route, status, body) => {
+    const page = await openSettings({ "POST /api/sync/remote": { body: { ok: true } }, [route]: { status, body } });
+    if (route !== "POST /api/sync/remote") {
+      await userEvent.click(button("Save Remote"));
+      await waitFor(() => expect(notice()).toBe("Remote saved"));
+    }
+    const loads = page.bootstrapLoads();
+    await userEvent.click(button(name));
+    await waitFor(() => expect(notice()).toBe(`${body.error}: ${body.hint}`));
+    expect(noticeTone()).toBe("error");
+    expect(page.bootstrapLoads()).toBe(loads);
+  });
+
+  it.each([
+    [
+      "POST /api/queue/run",
+      "Run Queue (2)",
+      { processed: 2, failed: 1, error: "The model server answered 500." },
+      "Processed 2 tasks; 1 failed: The model server answered 500.",
+    ],
+    [
+      "POST /api/agents/connect",
+      "Connect Selected Repo",
+      { written: ["AGENTS.md"], warnings: [".mcp.json: it is not valid JSON; left as it is"] },
+      "Connected 1 agent config files; not written: .mcp.json: it is not valid JSON; left as it is",
+    ],
+  ])("%s that partly failed says what failed, as an error", async (route, name, body, text) => {
+    await openSettings({ [route]: { body } });
+    await userEvent.click(button(name));
+    await waitFor(() => expect(notice()).toBe(text));
+    expect(noticeTone()).toBe("error");
+  });
+
+  it("a failed sync is told in plain words, shown on the card until fixed, with git's text behind a toggle", async () => {
+    const problem = {
+      error: "The remote repository was not found",
+      hint: "Check the remote's address and Save Remote again.",
+      details: "fatal: '<remote>' does not appear to be a git repository",
+    };
+    const page = await openSettings({
+      "POST /api/sync/run": { body: { synced: false, reason: "could not fetch: x", pushError: "", problem } },
+    });
+    page.setBootstrap(record({ sync: { remoteUrl: "/srv/none.git", branch: "main", conflicts: [], recentCommits: [], problem } }));
+    await userEvent.click(button("Sync Now"));
+    await waitFor(() =>
+      expect(notice()).toBe("Sync: The remote repository was not found. Check the remote's address and Save Remote again."),
+    );
+    expect(noticeTone()).toBe("error");
+    const card = await screen.findByTestId("sync-problem");
+    expect(card).toHaveTextContent("The remote repository was not found");
+    const details = card.querySelector("details")!;
+    expect(details.open).toBe(false);
+    await userEvent.click(within(card).getByText("Git's own words"));
+    expect(details.open).toBe(true);
+    expect(within(card).getByText(problem.details)).toBeVisible();
   });
 });

@@ -2,8 +2,9 @@ import { useMemo } from "react";
 import type { KeptState } from "../../foundation/KeptState";
 import { fieldOf, listOf, textList, textOf } from "../../foundation/recordFields";
 import { uiTexts, type Locale } from "../../foundation/texts";
-import type { Bootstrap } from "@sorvanta/contract";
+import type { Bootstrap, SyncProblem } from "@sorvanta/contract";
 import { useKeptState } from "../../foundation/useKeptState";
+import type { Notify } from "../../foundation/useNotice";
 import { AboutBanner } from "./AboutBanner";
 import { AgentsCard } from "./AgentsCard";
 import { ModelCard } from "./ModelCard";
@@ -18,7 +19,14 @@ export interface SettingsViewProps {
   /** The working copies of the remote, the repository directory and the model settings. */
   fields: KeptState<SettingsFields>;
   loadBootstrap: () => Promise<unknown>;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
+}
+
+/** The sync state's problem when it names one; a record from an older server has none. */
+function syncProblemOf(sync: unknown): SyncProblem | null {
+  const problem = fieldOf(sync, "problem");
+  const error = textOf(fieldOf(problem, "error"));
+  return error ? { error, hint: textOf(fieldOf(problem, "hint")), details: textOf(fieldOf(problem, "details")) } : null;
 }
 
 /** Sync and settings: drawn from the bootstrap record and the working copies, which outlive the page. */
@@ -37,6 +45,7 @@ export function SettingsView({ locale, bootstrap, fields, loadBootstrap, onNotif
           remoteField={remoteField}
           onRemoteFieldChange={(remote) => fields.patch({ remote })}
           conflicts={textList(fieldOf(sync, "conflicts"))}
+          problem={syncProblemOf(sync)}
           recentCommits={listOf(fieldOf(sync, "recentCommits"))}
           onSaveRemote={() => void actions.saveRemote(remoteField)}
           onSyncNow={() => void actions.syncNow()}

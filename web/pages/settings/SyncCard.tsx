@@ -1,5 +1,6 @@
 import { fieldOf, listOf, textOf } from "../../foundation/recordFields";
 import type { UiTextRecord } from "../../foundation/texts";
+import type { SyncProblem } from "@sorvanta/contract";
 
 export interface SyncCardProps {
   texts: UiTextRecord;
@@ -7,6 +8,8 @@ export interface SyncCardProps {
   remoteField: string;
   onRemoteFieldChange: (value: string) => void;
   conflicts: string[];
+  /** The last sync's failure, shown until a sync succeeds. */
+  problem: SyncProblem | null;
   recentCommits: unknown[];
   onSaveRemote: () => void;
   onSyncNow: () => void;
@@ -14,7 +17,7 @@ export interface SyncCardProps {
 }
 
 export function SyncCard(props: SyncCardProps) {
-  const { texts, vault, remoteField, onRemoteFieldChange, conflicts, recentCommits, onSaveRemote, onSyncNow, onResolve } = props;
+  const { texts, vault, remoteField, onRemoteFieldChange, conflicts, problem, recentCommits, onSaveRemote, onSyncNow, onResolve } = props;
   return (
     <section className="sv-card">
       <h3>{`⇄ ${texts.syncTitle}`}</h3>
@@ -36,6 +39,20 @@ export function SyncCard(props: SyncCardProps) {
           {texts.syncNow}
         </button>
       </div>
+      {problem && (
+        <div className="sv-review-item warn" data-testid="sync-problem">
+          <div>
+            ⚠️ <b>{problem.error}</b>
+            <div className="sv-muted">{problem.hint}</div>
+            {problem.details && (
+              <details>
+                <summary>{texts.syncDetails}</summary>
+                <pre className="sv-sync-details">{problem.details}</pre>
+              </details>
+            )}
+          </div>
+        </div>
+      )}
       {conflicts.map((path) => (
         <div key={path} className="sv-review-item warn">
           <div>

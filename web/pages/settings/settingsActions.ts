@@ -1,11 +1,13 @@
 import { apiRequest } from "../../foundation/api";
-import { errorText, fieldOf, listOf, numberOf } from "../../foundation/recordFields";
+import { callWithNotice, failureText } from "../../foundation/callWithNotice";
+import type { Notify } from "../../foundation/useNotice";
 import type { LlmSettings } from "@sorvanta/contract";
+import { connectNotice, LLM_SAVED, queueNotice, REMOTE_SAVED, syncNotice, tidyNotice, type SettingsNotice } from "./settingsNotices";
 
 /** The shell operations the settings actions use. */
 export interface SettingsOps {
   loadBootstrap: () => Promise<unknown>;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
 }
 
 export interface SettingsActions {
@@ -20,61 +22,51 @@ export interface SettingsActions {
 
 const post = (body?: object) => ({ method: "POST" as const, ...(body ? { body: JSON.stringify(body) } : {}) });
 
-/** The first non-empty text of a sync answer for its notice. */
-export function syncNotice(answer: unknown): string {
-  if (fieldOf(answer, "synced") === true) return "Sync complete";
-  const text = (name: string) => {
-    const value = fieldOf(answer, name);
-    return typeof value === "string" ? value : "";
-  };
-  return `Sync: ${text("reason") || text("pushError") || "local only"}`;
-}
-
 /**
  * Each action calls the server, then reloads the bootstrap record and shows its notice. A failed
- * call or reload ends the action quietly: the page stays as it was, unsaved text included.
- * Connect is the exception: it reloads nothing and reports its failure.
+ * call shows the server's error and hint and reloads nothing: the page stays as it was, unsaved
+ * text included. A failed reload after a successful call says both. Connect reloads nothing.
  */
 export function settingsActions({ loadBootstrap, onNotify }: SettingsOps): SettingsActions {
-  const quietly = async (call: () => Promise<unknown>, notice?: (answer: unknown) => string) => {
+  const show = (notice: SettingsNotice) => onNotify(notice.text, { tone: notice.tone });
+  const act = async (call: () => Promise<unknown>, fallback: string, notice?: (answer: unknown) => SettingsNotice) => {
+    const outcome = await callWithNotice(onNotify, call, fallback);
+    if (!outcome.ok) return;
+    const done = notice?.(outcome.answer);
     try {
-      const answer = await call();
       await loadBootstrap();
-      if (notice) onNotify(notice(answer));
-    } catch {
-      // Nothing to show; the page keeps what it showed.
+    } catch (error) {
+      const reload = `the page could not be reloaded: ${failureText(error, "reload failed")}`;
+      onNotify(done ? `${done.text}; ${reload}` : reload, { tone: "error" });
+      return;
     }
+    if (done) show(done);
   };
   return {
     saveRemote: (remoteUrl) =>
-      quietly(
+      act(
         () => apiRequest("/api/sync/remote", post({ remoteUrl })),
-        () => "Remote saved",
+        "Save Remote failed",
+        () => REMOTE_SAVED,
       ),
-    syncNow: () => quietly(() => apiRequest("/api/sync/run", post()), syncNotice),
-    resolveConflict: (path, resolution) => quietly(() => apiRequest("/api/sync/resolve-conflict", post({ path, resolution }))),
+    syncNow: () => act(() => apiRequest("/api/sync/run", post()), "Sync failed", syncNotice),
+    resolveConflict: (path, resolution) =>
+      act(() => apiRequest("/api/sync/resolve-conflict", post({ path, resolution })), "Resolving the conflict failed"),
     connectRepo: async (repoDir) => {
-      try {
-        const answer = await apiRequest("/api/agents/connect", post({ repoDir, scope: "project" }));
-        onNotify(`Connected ${listOf(fieldOf(answer, "written")).length} agent config files`);
-      } catch (error) {
-        onNotify(errorText(error) || "Connect failed");
-      }
+      const outcome = await callWithNotice(
+        onNotify,
+        () => apiRequest("/api/agents/connect", post({ repoDir, scope: "project" })),
+        "Connect failed",
+      );
+      if (outcome.ok) show(connectNotice(outcome.answer));
     },
     saveSettings: (llm) =>
-      quietly(
+      act(
         () => apiRequest("/api/config", { method: "PUT", body: JSON.stringify({ llm }) }),
-        () => "LLM settings saved",
+        "Save Settings failed",
+        () => LLM_SAVED,
       ),
-    runQueue: () =>
-      quietly(
-        () => apiRequest("/api/queue/run", post()),
-        (answer) => `Processed ${numberOf(fieldOf(answer, "processed"))} tasks`,
-      ),
-    tidy: () =>
-      quietly(
-        () => apiRequest("/api/tidy", post()),
-        (answer) => `Tidied ${listOf(fieldOf(answer, "moved")).length} loose .md files`,
-      ),
+    runQueue: () => act(() => apiRequest("/api/queue/run", post()), "Run Queue failed", queueNotice),
+    tidy: () => act(() => apiRequest("/api/tidy", post()), "Tidy failed", tidyNotice),
   };
 }
