@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { imageTargets } from "./orphanAssets";
+import { draftDocument, imageTargets } from "./orphanAssets";
 
 const DOC = "projects/alpha/notes/20250101-aaaaaa.md";
 
@@ -15,5 +15,15 @@ describe("imageTargets: which vault images a document shows", () => {
     ["a plain link, which shows no image", "[a](../assets/x.png)", []],
   ])("%s", (_name, text, expected) => {
     expect(imageTargets(DOC, text)).toEqual(expected);
+  });
+});
+
+describe("draftDocument: the document a draft was kept for", () => {
+  it.each([
+    [".sorvanta/drafts/projects--alpha--_index.draft-20250301-101010.md", "projects/alpha/_index.md"],
+    [".sorvanta/drafts/library--notes--20250101-aaaaaa.draft-20250301-101010-2.md", "library/notes/20250101-aaaaaa.md"],
+    [".sorvanta/drafts/notes.md", null],
+  ])("%s", (draft, doc) => {
+    expect(draftDocument(draft)).toBe(doc);
   });
 });

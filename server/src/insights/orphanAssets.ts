@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { referencedPath } from "../assets/assetLocation";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { walkTree } from "../vault/walkTree";
+import { DRAFTS_DIR } from "../doc/draftFile";
 import type { OrphanAsset } from "@sorvanta/contract/insightsRecords";
 export type { OrphanAsset };
 
@@ -32,6 +33,12 @@ export function imageTargets(docRel: string, text: string): string[] {
   return out;
 }
 
+/** The document a draft was written for (its name starts with that path, "/" written as "--"); null when the name says none. */
+export function draftDocument(draftRel: string): string | null {
+  const m = /^\.sorvanta\/drafts\/(.+)\.draft-\d{8}-\d{6}(?:-\d+)?\.md$/.exec(draftRel);
+  return m ? `${m[1].replace(/--/g, "/")}.md` : null;
+}
+
 function isAssetFolderPath(rel: string): boolean {
   return /^projects\/[^/]+\/assets\//.test(rel) || rel.startsWith("library/assets/");
 }
@@ -44,6 +51,21 @@ export async function findOrphanAssets(ctx: VaultAccess): Promise<OrphanAsset[]>
   for (const n of ctx.index.listNotes()) addAll(n.relPath, n.body);
   for (const day of ctx.index.journalDays())
     for (const e of ctx.index.journalDay(day)) addAll(`journal/${day.slice(0, 4)}/${day}.md`, e.raw);
+  // A pending proposal's text may still become the document, and a draft is text waiting to be saved.
+  for (const p of ctx.index.proposals()) if (p.content) addAll(p.path, p.content);
+  await walkTree(
+    join(ctx.vault, DRAFTS_DIR),
+    {
+      file: async ({ rel, abs }) => {
+        if (!rel.toLowerCase().endsWith(".md")) return;
+        const text = await fs.readFile(abs, "utf8").catch(() => "");
+        addAll(rel, text);
+        const doc = draftDocument(rel);
+        if (doc) addAll(doc, text);
+      },
+    },
+    DRAFTS_DIR,
+  );
 
   const images: string[] = [];
   // Notes and journals come from the index; every other markdown file is read from disk.
