@@ -23,7 +23,7 @@ import { PageErrorBoundary } from "./PageErrorBoundary";
 import { emptyPageLoaders, type PageLoaders } from "./pageLoaders";
 import { createPageMemory } from "./pageMemory";
 import { startRoute, type NavPage, type Route } from "./route";
-import { hasSyncConflicts, syncChipText, todayBadgeCount } from "./shellChips";
+import { hasSyncConflicts, syncChipText, syncFailure, todayBadgeCount } from "./shellChips";
 import { Sidebar } from "./Sidebar";
 import { TopBar } from "./TopBar";
 import { useQuickLog } from "./useQuickLog";
@@ -192,6 +192,7 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
           todayBadge={todayBadgeCount(todayData, bootstrap)}
           syncConflicts={hasSyncConflicts(bootstrap)}
           syncChip={syncChipText(bootstrap)}
+          syncFailure={syncFailure(bootstrap)}
           onNavigate={(page: NavPage) => setRoute({ page })}
           onOpenProject={openProject}
           onOpenLibrary={() => setRoute({ page: "project", name: "library" })}

@@ -25,6 +25,8 @@ interface SidebarProps {
   todayBadge: number;
   syncConflicts: boolean;
   syncChip: string;
+  /** The last sync's failure, "" when none: the chip then shows its error state. */
+  syncFailure?: string;
   onNavigate(page: NavPage): void;
   onOpenProject(name: string): void;
   onOpenLibrary(): void;
@@ -80,7 +82,15 @@ export function Sidebar(props: SidebarProps) {
         </div>
       </section>
       <footer className="sv-sidebar-footer">
-        <div className="sv-sync-chip" role="button" tabIndex={0} onClick={openSettings} onKeyDown={activateOnEnter(openSettings)}>
+        <div
+          className={props.syncFailure ? "sv-sync-chip error" : "sv-sync-chip"}
+          role="button"
+          tabIndex={0}
+          title={props.syncFailure ? texts.syncFailedChip.replace("{error}", props.syncFailure) : undefined}
+          data-testid="sync-chip"
+          onClick={openSettings}
+          onKeyDown={activateOnEnter(openSettings)}
+        >
           {props.syncChip}
         </div>
       </footer>

@@ -6,7 +6,14 @@ export function syncChipText(bootstrap: Bootstrap | null): string {
   const sync = fieldOf(bootstrap, "sync");
   if (textOf(fieldOf(sync, "remoteUrl")) === "") return "○ Local git";
   const branch = textOf(fieldOf(sync, "branch")) || "main";
-  return `⇄ ${branch} ↑${numberOf(fieldOf(sync, "ahead"))} ↓${numberOf(fieldOf(sync, "behind"))}`;
+  // A failed sync must not look like a healthy one: the arrows give way to a warning sign.
+  const mark = syncFailure(bootstrap) ? "⚠" : "⇄";
+  return `${mark} ${branch} ↑${numberOf(fieldOf(sync, "ahead"))} ↓${numberOf(fieldOf(sync, "behind"))}`;
+}
+
+/** What the last sync or background fetch failed with, or "" when it did not. */
+export function syncFailure(bootstrap: Bootstrap | null): string {
+  return textOf(fieldOf(fieldOf(fieldOf(bootstrap, "sync"), "problem"), "error"));
 }
 
 /** Today's unreviewed agent notes plus the pending proposals; each record may be missing. */

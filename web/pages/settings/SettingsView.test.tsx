@@ -278,4 +278,18 @@ describe("honest notices", () => {
     expect(details.open).toBe(true);
     expect(within(card).getByText(problem.details)).toBeVisible();
   });
+
+  it("the sidebar's sync chip shows the error state while the last sync failed, and the branch again once one succeeds", async () => {
+    const problem = { error: "The remote cannot be reached", hint: "Check the network.", details: "Could not resolve host" };
+    const page = await openSettings({}, record({ sync: { remoteUrl: "git@h:me/v.git", branch: "main", ahead: 2, behind: 0, problem } }));
+    const chip = screen.getByTestId("sync-chip");
+    await waitFor(() => expect(chip).toHaveTextContent("⚠ main ↑2 ↓0"));
+    expect(chip).toHaveClass("error");
+    expect(chip).toHaveAttribute("title", "Last sync failed: The remote cannot be reached");
+    page.setBootstrap(record({ sync: { remoteUrl: "git@h:me/v.git", branch: "main", ahead: 0, behind: 0, problem: null } }));
+    page.vaultChanged();
+    await waitFor(() => expect(chip).toHaveTextContent("⇄ main ↑0 ↓0"));
+    expect(chip).not.toHaveClass("error");
+    expect(chip).not.toHaveAttribute("title");
+  });
 });
