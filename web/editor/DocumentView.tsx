@@ -2,12 +2,14 @@
 // with the file on disk.
 import { useRef, useState } from "react";
 import { uiTexts, type Locale } from "../foundation/texts";
+import type { Notify } from "../foundation/useNotice";
 import { DocToolbar, type DocMode, type MapActions } from "./DocToolbar";
 import { DraftBanner } from "./DraftBanner";
 import { exportName } from "./exportName";
 import type { MapExportType } from "./exportMap";
 import { MarkdownPane } from "./MarkdownPane";
 import { MindMapEditor, type MindMapEditorHandle } from "./MindMapEditor";
+import { NoteBanner } from "./NoteBanner";
 import { RelatedDrawer } from "./RelatedDrawer";
 import { useDocumentSession } from "./useDocumentSession";
 import { WarningBar } from "./WarningBar";
@@ -19,7 +21,7 @@ export interface DocumentViewProps {
   externalVersion: number;
   onSelectNote(noteId: string): void;
   onOpenEvolution(noteId: string): void;
-  onNotify(text: string): void;
+  onNotify: Notify;
 }
 
 export function DocumentView({ docPath, noteId, locale, externalVersion, onSelectNote, onOpenEvolution, onNotify }: DocumentViewProps) {
@@ -27,6 +29,8 @@ export function DocumentView({ docPath, noteId, locale, externalVersion, onSelec
   const [mode, setMode] = useState<DocMode>("split");
   const session = useDocumentSession({ docPath, noteId, externalVersion, texts, onNotify });
   const map = useRef<MindMapEditorHandle>(null);
+  // Only the open note's own standing: until its record answers, the previous note's is not shown.
+  const standing = noteId !== undefined && session.standing?.id === noteId ? session.standing : null;
 
   const exportAs = (type: MapExportType) => {
     const handle = map.current;
@@ -69,6 +73,7 @@ export function DocumentView({ docPath, noteId, locale, externalVersion, onSelec
         actions={actions}
       />
       {session.draftFile !== null && <DraftBanner draftFile={session.draftFile} onClose={session.clearDraft} />}
+      {standing && <NoteBanner key={standing.id} standing={standing} texts={texts} onSelectNote={onSelectNote} onNotify={onNotify} />}
       <WarningBar warnings={session.warnings} lint={session.lint} />
       <div className={`sv-panes mode-${mode}`}>
         {mode !== "mindmap" && <MarkdownPane docPath={docPath} texts={texts} session={session} onNotify={onNotify} />}

@@ -1,4 +1,5 @@
 // Records the document view exchanges with the server.
+import type { TitledNote } from "@sorvanta/contract";
 import type { MindNode } from "./mindNode";
 
 export interface LintIssue {
@@ -63,6 +64,11 @@ export interface LinkPreview {
 }
 
 export interface NoteRecord {
+  id?: string;
+  type?: string;
+  title?: string;
+  status?: string;
+  supersededBy?: TitledNote | null;
   related?: RelatedRecord | null;
   linkPreviews?: LinkPreview[];
 }

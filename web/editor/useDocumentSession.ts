@@ -11,7 +11,7 @@ import { newViewId } from "./newViewId";
 import { DocumentSync } from "./session/documentSync";
 import { browserClock, type DocumentApi, type LaneStatus } from "./session/syncTypes";
 import { noticeText, viewSaveStatus } from "./sessionNotices";
-import { useRelatedNotes } from "./useRelatedNotes";
+import { useRelatedNotes, type NoteStanding } from "./useRelatedNotes";
 
 export type SaveStatus = LaneStatus;
 
@@ -26,6 +26,8 @@ export interface DocumentSession {
   lint: DocLint | null;
   related: RelatedRecord | null;
   linkPreviews: LinkPreview[];
+  /** The open note's type, status and replacement, for its banner; null for other documents. */
+  standing?: NoteStanding | null;
   /** Both panes' save state: "saved" only when everything typed is on disk or in a draft. */
   saveStatus: SaveStatus;
   draftFile: string | null;
@@ -90,7 +92,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, texts, on
   const reportRelatedFailure = useCallback((error: unknown) => {
     voice.current.onNotify(failureMessage(error, voice.current.texts.docLoadFailed));
   }, []);
-  const { related, linkPreviews } = useRelatedNotes(shown.shownNoteId, shown.recordSeq, reportRelatedFailure);
+  const { related, linkPreviews, standing } = useRelatedNotes(shown.shownNoteId, shown.recordSeq, reportRelatedFailure);
 
   return {
     shownPath: shown.shownPath,
@@ -102,6 +104,7 @@ export function useDocumentSession({ docPath, noteId, externalVersion, texts, on
     lint: shown.lint,
     related,
     linkPreviews,
+    standing,
     saveStatus: viewSaveStatus(shown.textStatus, shown.mapStatus),
     draftFile: shown.draftFile,
     ...actions,

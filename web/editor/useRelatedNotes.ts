@@ -2,14 +2,18 @@
 // each time a record of the document goes on screen, and dropped for a document without a note.
 import { useEffect, useState } from "react";
 import { fetchNote } from "./documentApi";
-import type { LinkPreview, RelatedRecord } from "./documentRecords";
+import type { LinkPreview, NoteRecord, RelatedRecord } from "./documentRecords";
+
+/** What the note banner needs: the note's type and status, and the note that replaced it. */
+export type NoteStanding = Pick<NoteRecord, "id" | "type" | "title" | "status" | "supersededBy">;
 
 export interface RelatedNotes {
   related: RelatedRecord | null;
   linkPreviews: LinkPreview[];
+  standing: NoteStanding | null;
 }
 
-const NONE: RelatedNotes = { related: null, linkPreviews: [] };
+const NONE: RelatedNotes = { related: null, linkPreviews: [], standing: null };
 
 /** `recordSeq` changes whenever a record of the document is put on screen (0: none yet). */
 export function useRelatedNotes(noteId: string | null, recordSeq: number, onFailure: (error: unknown) => void): RelatedNotes {
@@ -24,7 +28,13 @@ export function useRelatedNotes(noteId: string | null, recordSeq: number, onFail
     let superseded = false;
     fetchNote(noteId).then(
       (note) => {
-        if (!superseded) setNotes({ related: note.related ?? null, linkPreviews: note.linkPreviews ?? [] });
+        if (superseded) return;
+        const { id, type, title, status, supersededBy } = note;
+        setNotes({
+          related: note.related ?? null,
+          linkPreviews: note.linkPreviews ?? [],
+          standing: { id, type, title, status, supersededBy },
+        });
       },
       (error: unknown) => {
         if (!superseded) onFailure(error);
