@@ -158,7 +158,7 @@ describe("Today actions: calls and reload order", () => {
       name: "delete a journal line sends its date and raw as received",
       click: () => screen.getByTitle("Delete"),
       request: { method: "DELETE", path: "/api/journal", body: { date: "2025-03-07", raw: "- 09:15 🐞 [alpha] odd line & text" } },
-      after: ["today:start", "today:done"],
+      after: ["today:start", "today:done", "notify:Deleted the journal line"],
     },
     {
       name: "compress reloads Today, then shows the notice",
@@ -170,7 +170,7 @@ describe("Today actions: calls and reload order", () => {
       name: "delete an agent note",
       click: () => within(screen.getByTestId("agent-review-list")).getByRole("button", { name: "Delete" }),
       request: { method: "DELETE", path: "/api/notes/n1", body: undefined },
-      after: ["today:start", "today:done"],
+      after: ["today:start", "today:done", "notify:Moved the note to the trash"],
     },
     {
       name: "archive reloads the bootstrap before Today",

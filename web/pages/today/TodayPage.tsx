@@ -24,7 +24,7 @@ export interface TodayPageProps {
 /** The Today dashboard: drawn entirely from the shell's Today record; every action reloads it. */
 export function TodayPage(props: TodayPageProps) {
   const { locale, todayData, onOpenNote, openDocument, onNotify, loadToday, loadBootstrap } = props;
-  const actions = useMemo(() => todayActions({ loadToday, loadBootstrap, onNotify }), [loadToday, loadBootstrap, onNotify]);
+  const actions = useMemo(() => todayActions({ locale, loadToday, loadBootstrap, onNotify }), [locale, loadToday, loadBootstrap, onNotify]);
   const proposals = useMemo(
     () => proposalActions({ locale, loadToday, loadBootstrap, onNotify }),
     [locale, loadToday, loadBootstrap, onNotify],

@@ -1,11 +1,16 @@
 import { apiRequest, type ApiRequestOptions } from "../../foundation/api";
-import type { JournalEntry } from "@sorvanta/contract";
+import { uiTexts, type Locale } from "../../foundation/texts";
+import { undoableCall } from "../../foundation/undoableCall";
+import type { Notify } from "../../foundation/useNotice";
+import type { DeletedLine, DeletedNote, JournalEntry } from "@sorvanta/contract";
 
 /** The shell operations a Today action needs to reload what it changed. */
 export interface TodayReloads {
   loadToday: () => Promise<unknown>;
   loadBootstrap: () => Promise<unknown>;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
+  /** The language of the notices; English when absent. */
+  locale?: Locale;
 }
 
 // Proposals are decided through proposalActions.ts: their refusals are shown, not swallowed.
@@ -18,7 +23,7 @@ export interface TodayActions {
   confirmFresh: (docPath: string) => Promise<void>;
 }
 
-// Today actions report no failure: a failed call or reload leaves the page as it was.
+// The other Today actions report no failure: a failed call or reload leaves the page as it was.
 async function quietly(steps: () => Promise<void>): Promise<void> {
   try {
     await steps();
@@ -36,13 +41,18 @@ const segment = encodeURIComponent;
 
 /** Each action waits for its call, then runs its reloads one after another in the order the badge needs. */
 export function todayActions(reloads: TodayReloads): TodayActions {
-  const { loadToday, loadBootstrap, onNotify } = reloads;
+  const { loadToday, loadBootstrap, onNotify, locale = "en" } = reloads;
+  const t = uiTexts[locale];
+  // Deletions show their failure, and on success a notice with Undo.
+  const undoable = <T extends { undo?: DeletedNote["undo"] }>(call: () => Promise<T>, failure: string, done: string) =>
+    undoableCall({ locale, notify: onNotify, call, failure, done: () => done, reload: loadToday }).then(() => undefined);
   return {
     deleteJournalLine: (entry) =>
-      quietly(async () => {
-        await apiRequest("/api/journal", json("DELETE", { date: entry.date, raw: entry.raw }));
-        await loadToday();
-      }),
+      undoable(
+        () => apiRequest<DeletedLine>("/api/journal", json("DELETE", { date: entry.date, raw: entry.raw })),
+        t.deleteLineFailed,
+        t.lineDeleted,
+      ),
     keepNote: (id) =>
       quietly(async () => {
         await apiRequest(`/api/notes/${segment(id)}`, json("PATCH", { reviewed: true }));
@@ -55,10 +65,7 @@ export function todayActions(reloads: TodayReloads): TodayActions {
         onNotify("Compressed");
       }),
     deleteNote: (id) =>
-      quietly(async () => {
-        await apiRequest(`/api/notes/${segment(id)}`, { method: "DELETE" });
-        await loadToday();
-      }),
+      undoable(() => apiRequest<DeletedNote>(`/api/notes/${segment(id)}`, { method: "DELETE" }), t.deleteNoteFailed, t.noteDeleted),
     archiveProject: (project) =>
       quietly(async () => {
         await apiRequest(`/api/projects/${segment(project)}/archive`, { method: "POST" });
