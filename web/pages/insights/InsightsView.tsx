@@ -5,7 +5,7 @@ import { listOf, textOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
 import { EvolutionCard } from "./EvolutionCard";
 import { HygieneCard } from "./HygieneCard";
-import { WeeklyReportCard } from "./WeeklyReportCard";
+import { savedReportNotice, WeeklyReportCard } from "./WeeklyReportCard";
 
 export interface InsightsViewProps {
   locale: Locale;
@@ -68,7 +68,7 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
     try {
       const saved = await apiRequest<WeeklyReport>("/api/reports/weekly", post({ saveToWork: true }));
       setReport(saved);
-      onNotify(`Saved to ${textOf(saved.savedPath)}`);
+      onNotify(savedReportNotice(saved, locale));
     } catch {
       // no notice, nothing reloaded
     }

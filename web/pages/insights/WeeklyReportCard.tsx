@@ -1,10 +1,18 @@
-import type { Locale } from "../../foundation/texts";
+import type { WeeklyReport } from "@sorvanta/contract";
+import { uiTexts, type Locale } from "../../foundation/texts";
 
 export interface WeeklyReportCardProps {
   locale: Locale;
   markdown: string;
   onCopy: () => void;
   onSave: () => void;
+}
+
+/** The notice after a save: where the report went, and where an edited copy it replaced was kept. */
+export function savedReportNotice(report: Pick<WeeklyReport, "savedPath" | "editedCopyPath">, locale: Locale): string {
+  const saved = `Saved to ${report.savedPath ?? ""}`;
+  if (!report.editedCopyPath) return saved;
+  return `${saved}. ${uiTexts[locale].reportEditedKept.replace("{path}", report.editedCopyPath)}`;
 }
 
 export function WeeklyReportCard({ locale, markdown, onCopy, onSave }: WeeklyReportCardProps) {
