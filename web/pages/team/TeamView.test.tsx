@@ -1,4 +1,4 @@
-import { configure, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer, type FakeAnswer, type SeenRequest } from "../shared/fakeServer";
@@ -59,6 +59,9 @@ function hubServer(options: HubOptions = {}) {
     return { status: 404, body: { error: "unknown" } };
   });
 }
+
+/** The fetch the last hubServer installed, to wrap. */
+const hubFetch = () => globalThis.fetch.bind(globalThis) as (input: RequestInfo | URL, init?: RequestInit) => Promise<unknown>;
 
 const connected = { serverUrl: "http://192.168.1.20:4380", token: MASK };
 const proxyBodies = (seen: SeenRequest[]) => seen.filter((r) => r.path === "/api/team/proxy").map((r) => r.body);
@@ -139,7 +142,7 @@ describe("TeamView loading", () => {
         b.endpoint === "/team/feed" ? { status: 401, body: { error: "unknown token", hint: "Ask for a new token." } } : undefined,
     });
     const { onNotify } = await renderPage();
-    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("Ask for a new token."));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("unknown token: Ask for a new token.", { tone: "error" }));
     expect(screen.queryByTestId("team-summary")).toBeNull();
   });
 
@@ -148,7 +151,7 @@ describe("TeamView loading", () => {
       throw new Error("");
     });
     const { onNotify } = await renderPage();
-    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("Team hub connection error"));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("Team hub connection error", { tone: "error" }));
   });
 
   it("shows the Chinese headings in zh", async () => {
@@ -183,14 +186,14 @@ describe("TeamView actions", () => {
     expect(proxyBodies(seen)[0]).toEqual({ endpoint: "/team/info", serverUrl: "http://hub.local:4380", token: "svt_typed" });
   });
 
-  it("Connect does nothing more, and says nothing, when saving fails", async () => {
+  it("Connect does nothing more, and shows the server's error and hint, when saving fails", async () => {
     const seen = hubServer({ putConfig: { status: 400, body: { error: "invalid hub address", hint: "bad" } } });
     const { user, onNotify } = await renderPage();
     await waitFor(() => expect(seen).toHaveLength(1));
     await user.type(screen.getByTestId("team-url-input"), "ftp://x");
     await user.click(screen.getByTestId("team-connect-btn"));
-    await waitFor(() => expect(seen).toHaveLength(2));
-    expect(onNotify).not.toHaveBeenCalled();
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("invalid hub address: bad", { tone: "error" }));
+    expect(onNotify).toHaveBeenCalledTimes(1);
     expect(requestLines(seen)).toEqual(["GET /api/team/config", "PUT /api/team/config"]);
   });
 
@@ -229,7 +232,7 @@ describe("TeamView actions", () => {
     const { user, onNotify } = await renderPage();
     await screen.findByTestId("team-summary");
     await user.type(screen.getByTestId("team-log-input"), "hello{Enter}");
-    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("Viewers cannot post."));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("role refused: Viewers cannot post.", { tone: "error" }));
     expect(screen.getByTestId("team-log-input")).toHaveValue("hello");
   });
 
@@ -278,7 +281,7 @@ describe("TeamView actions", () => {
     await user.type(within(form).getByPlaceholderText("Name"), "Di");
     await user.type(within(form).getByPlaceholderText("alice@example.com"), "di@example.com");
     await user.click(within(form).getByRole("button", { name: "Invite" }));
-    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("All 5 write seats are taken."));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("no free seat: All 5 write seats are taken.", { tone: "error" }));
     expect(within(form).getByPlaceholderText("Name")).toHaveValue("Di");
     expect(screen.getByTestId("team-summary")).toBeInTheDocument();
   });
@@ -294,8 +297,93 @@ describe("TeamView actions", () => {
     await screen.findByTestId("team-summary");
     failFeed = true;
     await user.type(screen.getByTestId("team-log-input"), "still here{Enter}");
-    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("The hub is down."));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith("hub unreachable: The hub is down.", { tone: "error" }));
     expect(screen.getByTestId("team-summary")).toBeInTheDocument();
     expect(screen.getByText("ship the WAL change")).toBeInTheDocument();
+  });
+});
+
+describe("TeamView says connected only when the hub answered", () => {
+  it.each([
+    ["both fields empty", "", ""],
+    ["an address without a token", "http://127.0.0.1:9", ""],
+  ])("with %s it says what is missing, and never Connected", async (_name, address, token) => {
+    const seen = hubServer();
+    const { user, onNotify } = await renderPage();
+    await waitFor(() => expect(seen).toHaveLength(1));
+    if (address) await user.type(screen.getByTestId("team-url-input"), address);
+    if (token) await user.type(screen.getByTestId("team-token-input"), token);
+    await user.click(screen.getByTestId("team-connect-btn"));
+    await waitFor(() =>
+      expect(onNotify).toHaveBeenCalledWith(expect.stringMatching(/^Not connected: enter the team hub's address and your member token/), {
+        tone: "error",
+      }),
+    );
+    expect(onNotify).not.toHaveBeenCalledWith("Connected to Team Hub");
+    expect(proxyBodies(seen)).toEqual([]);
+    expect(screen.queryByTestId("team-summary")).toBeNull();
+  });
+
+  it("with a hub that cannot be reached it shows why, and never Connected", async () => {
+    hubServer({
+      proxy: () => ({ status: 502, body: { error: "hub unreachable", hint: "The team hub at http://127.0.0.1:9 cannot be reached." } }),
+    });
+    const { user, onNotify } = await renderPage();
+    await user.type(screen.getByTestId("team-url-input"), "http://127.0.0.1:9");
+    await user.type(screen.getByTestId("team-token-input"), "svt_x");
+    await user.click(screen.getByTestId("team-connect-btn"));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith(expect.stringMatching(/^hub unreachable: /), { tone: "error" }));
+    expect(onNotify).not.toHaveBeenCalledWith("Connected to Team Hub");
+  });
+
+  it("a new address clears the saved token from its field, so Connect asks for the token instead of sending the saved one", async () => {
+    const seen = hubServer({ saved: connected });
+    const { user, onNotify } = await renderPage();
+    await screen.findByTestId("team-summary");
+    const url = screen.getByTestId("team-url-input");
+    await user.clear(url);
+    await user.type(url, "http://other.local:4380");
+    expect(screen.getByTestId("team-token-input")).toHaveValue("");
+    const before = proxyBodies(seen).length;
+    await user.click(screen.getByTestId("team-connect-btn"));
+    await waitFor(() => expect(onNotify).toHaveBeenCalledWith(expect.stringMatching(/^Not connected/), { tone: "error" }));
+    expect(proxyBodies(seen).slice(before)).toEqual([]);
+  });
+});
+
+describe("TeamView drops answers of superseded loads", () => {
+  it("an older load answering after a newer one changes nothing", async () => {
+    hubServer({ saved: connected });
+    // The mount's info call answers only when released, and after Connect's load has answered.
+    const answer = hubFetch();
+    let release: () => void = () => {};
+    const released = new Promise<void>((resolve) => (release = resolve));
+    let oldAnswerRead = false;
+    let infoCalls = 0;
+    vi.stubGlobal("fetch", (input: RequestInfo | URL, init?: RequestInit) => {
+      const isInfo = String(input) === "/api/team/proxy" && String(init?.body).includes('"/team/info"');
+      if (!isInfo || ++infoCalls > 1) return answer(input, init);
+      const old = JSON.stringify({ ...info(), seats: { ...info().seats, orgName: "Old Org" } });
+      return Promise.resolve({
+        status: 200,
+        text: async () => {
+          await released;
+          oldAnswerRead = true;
+          return old;
+        },
+      });
+    });
+    const { user } = await renderPage();
+    await waitFor(() => expect(infoCalls).toBe(1));
+    await user.type(screen.getByTestId("team-token-input"), "{Backspace>8}svt_new");
+    await user.click(screen.getByTestId("team-connect-btn"));
+    await waitFor(() => expect(screen.getByTestId("team-summary")).toHaveTextContent("Org: Acme"));
+    release();
+    await waitFor(() => expect(oldAnswerRead).toBe(true));
+    // What is left of the old load is a few promise steps; let them all run.
+    await act(async () => {
+      for (let step = 0; step < 20; step++) await Promise.resolve();
+    });
+    expect(screen.getByTestId("team-summary")).toHaveTextContent("Org: Acme");
   });
 });

@@ -19,3 +19,11 @@ export const teamTexts: Record<Locale, { connectTitle: string; connect: string; 
 
 /** The member token's fixed prefix, as the hub issues it. */
 export const TOKEN_PREFIX = "svt_";
+
+export const NEEDS_ADDRESS_AND_TOKEN = "Not connected: enter the team hub's address and your member token, then Connect.";
+
+/** Whether two addresses name the same hub, spaces and a trailing slash aside. */
+export function sameHubAddress(a: string, b: string): boolean {
+  const plain = (address: string) => address.trim().replace(/\/+$/, "");
+  return plain(a) === plain(b);
+}
