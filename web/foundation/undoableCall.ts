@@ -41,9 +41,8 @@ export async function undoableCall<T extends { undo?: UndoRecord }>(action: Undo
   // The action happened: a failed reload leaves the page to the next change event, not the notice.
   await reload().catch(() => undefined);
   const undo = outcome.answer.undo;
-  notify(
-    done(outcome.answer),
-    undo ? { action: { label: uiTexts[locale].undo, run: () => void undoNow(locale, notify, undo, reload) } } : undefined,
-  );
+  const text = done(outcome.answer);
+  if (undo) notify(text, { action: { label: uiTexts[locale].undo, run: () => void undoNow(locale, notify, undo, reload) } });
+  else notify(text);
   return outcome.answer;
 }

@@ -1,7 +1,8 @@
 import type { CleanupFindings, DuplicateFinding, StaleTodo } from "@sorvanta/contract";
+import { useState } from "react";
 import { activateOnEnter } from "../../foundation/activateOnEnter";
 import { listOf } from "../../foundation/recordFields";
-import type { Locale } from "../../foundation/texts";
+import { uiTexts, type Locale } from "../../foundation/texts";
 
 export interface HygieneCardProps {
   locale: Locale;
@@ -11,9 +12,17 @@ export interface HygieneCardProps {
   onOpenNote: (id: string) => void;
 }
 
-/** Near-duplicates to merge, stale to-dos to open, and orphan images to clean away. */
+/** The question Merge asks first: which note stays, which goes. */
+export function mergeQuestion(locale: Locale, pair: DuplicateFinding): string {
+  return uiTexts[locale].mergeAsk.replaceAll("{keep}", pair.noteA.title).replaceAll("{drop}", pair.noteB.title);
+}
+
+/** Near-duplicates to merge (after a confirmation), stale to-dos to open, and orphan images to clean away. */
 export function HygieneCard({ locale, findings, onCleanOrphans, onMerge, onOpenNote }: HygieneCardProps) {
   const zh = locale === "zh";
+  const t = uiTexts[locale];
+  // The pair whose Merge asks its question; the merge runs only on Yes.
+  const [asking, setAsking] = useState<DuplicateFinding | null>(null);
   const orphans = listOf(findings?.orphanAssets);
   const duplicates = listOf<DuplicateFinding>(findings?.duplicates);
   const staleTodos = listOf<StaleTodo>(findings?.staleTodos);
@@ -34,9 +43,28 @@ export function HygieneCard({ locale, findings, onCleanOrphans, onMerge, onOpenN
             <strong>{`${pair.noteA.title} ↔ ${pair.noteB.title}`}</strong>
             <p>{`Similarity: ${pair.score} · [${pair.noteA.project}]`}</p>
           </div>
-          <button type="button" className="primary" onClick={() => onMerge(pair)}>
-            Merge
-          </button>
+          {asking === pair ? (
+            <div className="sv-btn-row" role="group" aria-label={t.mergeYes}>
+              <span>{mergeQuestion(locale, pair)}</span>
+              <button
+                type="button"
+                className="primary"
+                onClick={() => {
+                  setAsking(null);
+                  onMerge(pair);
+                }}
+              >
+                {t.mergeYes}
+              </button>
+              <button type="button" onClick={() => setAsking(null)}>
+                {t.mergeNo}
+              </button>
+            </div>
+          ) : (
+            <button type="button" className="primary" onClick={() => setAsking(pair)}>
+              Merge
+            </button>
+          )}
         </div>
       ))}
       {staleTodos.map((todo) => (

@@ -5,6 +5,7 @@ import { requestLines, stubServer, type FakeAnswer, type SeenRequest } from "../
 import { InsightsView } from "./InsightsView";
 import type { Chain, CleanupFindings } from "@sorvanta/contract";
 import type { RecordParts } from "../shared/recordParts";
+import type { NoticeOptions } from "../../foundation/useNotice";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -28,6 +29,12 @@ const findings: HygieneFindings = {
 };
 
 type Routes = Record<string, FakeAnswer | ((request: SeenRequest) => FakeAnswer)>;
+
+/** Merge asks first: answers its question with Merge; other buttons act at once. */
+async function confirmMerge(user: ReturnType<typeof userEvent.setup>, button: string) {
+  if (button !== "Merge") return;
+  await user.click(within(screen.getByRole("group", { name: "Merge" })).getByRole("button", { name: "Merge" }));
+}
 
 function serve(routes: Routes): SeenRequest[] {
   return stubServer((request) => {
@@ -198,26 +205,67 @@ describe("InsightsView actions", () => {
     const seen = serve(baseRoutes({ [route]: answer }));
     const { onNotify, user } = mount();
     await user.click(await screen.findByRole("button", { name: button }));
+    await confirmMerge(user, button);
     await vi.waitFor(() => expect(seen).toHaveLength(7));
     expect(requestLines(seen.slice(3))).toEqual([route, ...loadLines]);
     expect(seen[3].body).toEqual(body);
     expect(onNotify).toHaveBeenCalledWith(notice);
   });
 
+  it.each([["save-weekly-report", "POST /api/reports/weekly"]])(
+    "a failed %s shows no notice and reloads nothing",
+    async (button, route) => {
+      const seen = serve(baseRoutes({ [route]: { status: 409, body: { error: "no", hint: "Not now" } } }));
+      const { onNotify, user } = mount();
+      await screen.findByText("Use SQLite ↔ Use sqlite");
+      await user.click(button.startsWith("save") ? screen.getByTestId(button) : screen.getByRole("button", { name: button }));
+      await vi.waitFor(() => expect(seen).toHaveLength(4));
+      await new Promise((r) => setTimeout(r, 0));
+      expect(seen).toHaveLength(4);
+      expect(onNotify).not.toHaveBeenCalled();
+      expect(screen.getByTestId("weekly-report-md")).toHaveTextContent("# Weekly Report 2025-W10");
+    },
+  );
+
   it.each([
-    ["save-weekly-report", "POST /api/reports/weekly"],
     ["Clean Orphan Assets (2)", "POST /api/cleanup/orphan-assets"],
     ["Merge", "POST /api/cleanup/merge"],
-  ])("a failed %s shows no notice and reloads nothing", async (button, route) => {
-    const seen = serve(baseRoutes({ [route]: { status: 409, body: { error: "no", hint: "Not now" } } }));
+  ])("a failed %s shows the server's error and hint, and reloads nothing", async (button, route) => {
+    const seen = serve(baseRoutes({ [route]: { status: 409, body: { error: "note changed", hint: "Look again and merge once more." } } }));
     const { onNotify, user } = mount();
     await screen.findByText("Use SQLite ↔ Use sqlite");
-    await user.click(button.startsWith("save") ? screen.getByTestId(button) : screen.getByRole("button", { name: button }));
-    await vi.waitFor(() => expect(seen).toHaveLength(4));
-    await new Promise((r) => setTimeout(r, 0));
+    await user.click(screen.getByRole("button", { name: button }));
+    await confirmMerge(user, button);
+    await vi.waitFor(() => expect(onNotify).toHaveBeenCalledWith("note changed: Look again and merge once more.", { tone: "error" }));
     expect(seen).toHaveLength(4);
-    expect(onNotify).not.toHaveBeenCalled();
-    expect(screen.getByTestId("weekly-report-md")).toHaveTextContent("# Weekly Report 2025-W10");
+    expect(onNotify).toHaveBeenCalledTimes(1);
+  });
+
+  it("asks before merging, naming the note that stays; Cancel sends nothing", async () => {
+    const seen = serve(baseRoutes());
+    const { user } = mount();
+    await user.click(await screen.findByRole("button", { name: "Merge" }));
+    const question = screen.getByRole("group", { name: "Merge" });
+    expect(question).toHaveTextContent("Merge “Use sqlite” into “Use SQLite”? “Use SQLite” stays");
+    await user.click(within(question).getByRole("button", { name: "Cancel" }));
+    expect(screen.queryByRole("group", { name: "Merge" })).toBeNull();
+    expect(seen).toHaveLength(3);
+  });
+
+  it("offers Undo after a merge, which sends the answer's record back and reloads", async () => {
+    const undo = { action: "Merged", files: [{ path: "a.md", before: { kind: "none" }, beforeHash: null, afterHash: "c".repeat(64) }] };
+    const seen = serve(
+      baseRoutes({ "POST /api/cleanup/merge": { body: { ok: true, undo } }, "POST /api/undo": { body: { ok: true, restored: [] } } }),
+    );
+    const { onNotify, user } = mount();
+    await user.click(await screen.findByRole("button", { name: "Merge" }));
+    await confirmMerge(user, "Merge");
+    await vi.waitFor(() => expect(onNotify).toHaveBeenCalledWith("Merged duplicate notes", expect.anything()));
+    const options = onNotify.mock.calls[0][1] as NoticeOptions;
+    expect(options.action?.label).toBe("Undo");
+    await options.action?.run();
+    await vi.waitFor(() => expect(onNotify).toHaveBeenLastCalledWith("Undone"));
+    expect(seen.find((r) => r.path === "/api/undo")?.body).toEqual({ undo });
   });
 
   it("speaks Chinese where the page has Chinese texts", async () => {

@@ -1,10 +1,13 @@
-import type { Chain, CleanupFindings, DuplicateFinding, EvolutionAnswer, NoteEvolution, WeeklyReport } from "@sorvanta/contract";
+import type { Chain, CleanupFindings, EvolutionAnswer, NoteEvolution, WeeklyReport } from "@sorvanta/contract";
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../foundation/api";
+import { LatestLoad } from "../../foundation/latestLoad";
 import { listOf, textOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
+import type { Notify } from "../../foundation/useNotice";
 import { EvolutionCard } from "./EvolutionCard";
 import { HygieneCard } from "./HygieneCard";
+import { cleanOrphanAssets, mergeDuplicates } from "./hygieneActions";
 import { savedReportNotice, WeeklyReportCard } from "./WeeklyReportCard";
 
 export interface InsightsViewProps {
@@ -12,7 +15,7 @@ export interface InsightsViewProps {
   /** A note whose chain alone is shown; none shows every chain. */
   focusNoteId?: string | null;
   onOpenNote: (id: string) => void;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
 }
 
 /** A focused answer carries `chain`; otherwise, or when it lacks one, `chains`. */
@@ -31,8 +34,13 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
   const [report, setReport] = useState<WeeklyReport | null>(null);
   const [hygiene, setHygiene] = useState<CleanupFindings | null>(null);
 
-  // The three answers are applied together; if any call fails, nothing changes.
+  const [loads] = useState(() => new LatestLoad());
+  useEffect(() => () => loads.cancel(), [loads]);
+
+  // The three answers are applied together; if any call fails, nothing changes. Only the newest
+  // load applies them: an older one answering late (an earlier focus, say) is dropped.
   const load = useCallback(async () => {
+    const run = loads.begin();
     const evolutionPath = focusNoteId ? `/api/evolution?id=${encodeURIComponent(focusNoteId)}` : "/api/evolution";
     try {
       const [evolution, weekly, cleanup] = await Promise.all([
@@ -40,13 +48,14 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
         apiRequest<WeeklyReport>("/api/reports/weekly"),
         apiRequest<CleanupFindings>("/api/cleanup"),
       ]);
+      if (!run.isCurrent()) return;
       setChains(chainsOf(evolution ?? {}));
       setReport(weekly);
       setHygiene(cleanup);
     } catch {
       // nothing to show; the page keeps what it had
     }
-  }, [focusNoteId]);
+  }, [focusNoteId, loads]);
 
   useEffect(() => {
     void load();
@@ -74,25 +83,7 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
     }
   };
 
-  const cleanOrphans = async () => {
-    try {
-      const answer = await apiRequest<{ removed?: unknown[] }>("/api/cleanup/orphan-assets", post());
-      onNotify(`Removed ${listOf(answer.removed).length} orphan images`);
-    } catch {
-      return;
-    }
-    await load();
-  };
-
-  const merge = async (pair: DuplicateFinding) => {
-    try {
-      await apiRequest("/api/cleanup/merge", post({ keepId: pair.noteA.id, dropId: pair.noteB.id }));
-      onNotify("Merged duplicate notes");
-    } catch {
-      return;
-    }
-    await load();
-  };
+  const hygieneDeps = { locale, notify: onNotify, reload: load };
 
   return (
     <div className="sv-page" data-testid="insights-view">
@@ -102,8 +93,8 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
         <HygieneCard
           locale={locale}
           findings={hygiene}
-          onCleanOrphans={() => void cleanOrphans()}
-          onMerge={(pair) => void merge(pair)}
+          onCleanOrphans={() => void cleanOrphanAssets(hygieneDeps)}
+          onMerge={(pair) => void mergeDuplicates(hygieneDeps, pair)}
           onOpenNote={onOpenNote}
         />
       </div>
