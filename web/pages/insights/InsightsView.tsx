@@ -1,11 +1,13 @@
-import type { Chain, CleanupFindings, DuplicateFinding, EvolutionAnswer, NoteEvolution, WeeklyReport } from "@sorvanta/contract";
+import type { Chain, CleanupFindings, EvolutionAnswer, NoteEvolution, WeeklyReport } from "@sorvanta/contract";
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../foundation/api";
 import { LatestLoad } from "../../foundation/latestLoad";
 import { listOf, textOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
+import type { Notify } from "../../foundation/useNotice";
 import { EvolutionCard } from "./EvolutionCard";
 import { HygieneCard } from "./HygieneCard";
+import { cleanOrphanAssets, mergeDuplicates } from "./hygieneActions";
 import { savedReportNotice, WeeklyReportCard } from "./WeeklyReportCard";
 
 export interface InsightsViewProps {
@@ -13,7 +15,7 @@ export interface InsightsViewProps {
   /** A note whose chain alone is shown; none shows every chain. */
   focusNoteId?: string | null;
   onOpenNote: (id: string) => void;
-  onNotify: (message: string) => void;
+  onNotify: Notify;
 }
 
 /** A focused answer carries `chain`; otherwise, or when it lacks one, `chains`. */
@@ -81,25 +83,7 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
     }
   };
 
-  const cleanOrphans = async () => {
-    try {
-      const answer = await apiRequest<{ removed?: unknown[] }>("/api/cleanup/orphan-assets", post());
-      onNotify(`Removed ${listOf(answer.removed).length} orphan images`);
-    } catch {
-      return;
-    }
-    await load();
-  };
-
-  const merge = async (pair: DuplicateFinding) => {
-    try {
-      await apiRequest("/api/cleanup/merge", post({ keepId: pair.noteA.id, dropId: pair.noteB.id }));
-      onNotify("Merged duplicate notes");
-    } catch {
-      return;
-    }
-    await load();
-  };
+  const hygieneDeps = { locale, notify: onNotify, reload: load };
 
   return (
     <div className="sv-page" data-testid="insights-view">
@@ -109,8 +93,8 @@ export function InsightsView({ locale, focusNoteId, onOpenNote, onNotify }: Insi
         <HygieneCard
           locale={locale}
           findings={hygiene}
-          onCleanOrphans={() => void cleanOrphans()}
-          onMerge={(pair) => void merge(pair)}
+          onCleanOrphans={() => void cleanOrphanAssets(hygieneDeps)}
+          onMerge={(pair) => void mergeDuplicates(hygieneDeps, pair)}
           onOpenNote={onOpenNote}
         />
       </div>
