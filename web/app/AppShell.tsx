@@ -45,7 +45,7 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
   const [route, setRoute] = useState<Route>(startRoute);
   const [externalVersion, setExternalVersion] = useState(0);
   const [memory] = useState(createPageMemory);
-  const [notice, notify, noticeTone] = useNotice();
+  const [notice, notify, noticeTone, noticeAction] = useNotice();
   const texts = uiTexts[locale];
 
   const loadToday = useCallback(async (): Promise<TodayData> => {
@@ -206,7 +206,7 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
           </PageErrorBoundary>
         </main>
       </div>
-      <Toast notice={notice} tone={noticeTone} />
+      <Toast notice={notice} tone={noticeTone} action={noticeAction} />
     </div>
   );
 }
