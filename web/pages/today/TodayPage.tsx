@@ -55,7 +55,12 @@ export function TodayPage(props: TodayPageProps) {
         />
       </div>
       <div className="sv-two-col">
-        <TodosCard locale={locale} todos={listOf(fieldOf(data.weekly, "openTodos"))} onOpenNote={onOpenNote} />
+        <TodosCard
+          locale={locale}
+          todos={listOf(fieldOf(data.weekly, "openTodos"))}
+          onOpenNote={onOpenNote}
+          onDone={(todo) => void actions.markTodoDone(todo)}
+        />
         <HighlightsCard
           locale={locale}
           archiveCandidates={listOf(data.archiveCandidates)}

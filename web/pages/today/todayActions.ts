@@ -2,7 +2,8 @@ import { apiRequest, type ApiRequestOptions } from "../../foundation/api";
 import { uiTexts, type Locale } from "../../foundation/texts";
 import { undoableCall } from "../../foundation/undoableCall";
 import type { Notify } from "../../foundation/useNotice";
-import type { DeletedLine, DeletedNote, JournalEntry } from "@sorvanta/contract";
+import type { DeletedLine, DeletedNote, JournalEntry, NoteSummary } from "@sorvanta/contract";
+import { markTodoDone } from "../shared/markTodoDone";
 
 /** The shell operations a Today action needs to reload what it changed. */
 export interface TodayReloads {
@@ -21,6 +22,8 @@ export interface TodayActions {
   deleteNote: (id: string) => Promise<void>;
   archiveProject: (project: string) => Promise<void>;
   confirmFresh: (docPath: string) => Promise<void>;
+  /** Closes a to-do (status done); a refusal shows the server's error and hint. */
+  markTodoDone: (todo: Pick<NoteSummary, "id" | "title">) => Promise<void>;
 }
 
 // The other Today actions report no failure: a failed call or reload leaves the page as it was.
@@ -78,5 +81,8 @@ export function todayActions(reloads: TodayReloads): TodayActions {
         await apiRequest("/api/docs/confirm-fresh", json("POST", { path: docPath }));
         await loadToday();
       }),
+    markTodoDone: async (todo) => {
+      if (await markTodoDone(todo.id, todo.title, t, onNotify)) await loadToday().catch(() => undefined);
+    },
   };
 }
