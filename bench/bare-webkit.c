@@ -5,8 +5,8 @@
  * reads the page's files from the folder given.
  * Usage: bare-webkit <folder> [--no-gpu] */
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 #include <string.h>
+#include <webkit2/webkit2.h>
 
 static const char* folder;
 
