@@ -1,6 +1,7 @@
 import { Suspense, useCallback, useEffect, useState, type ReactNode } from "react";
 import { apiRequest, subscribeVaultChanges } from "../foundation/api";
-import { fetchNoteTarget, noteOpenFailureText } from "../foundation/fetchNoteTarget";
+import { reportNoteOpenFailure } from "../foundation/deletedNoteNotice";
+import { fetchNoteTarget } from "../foundation/fetchNoteTarget";
 import { fieldOf, textList } from "../foundation/recordFields";
 import { detectLocale, uiTexts, type Locale } from "../foundation/texts";
 import { Toast } from "../foundation/Toast";
@@ -67,14 +68,18 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
 
   const openNote = useCallback(
     async (id: string) => {
-      try {
-        const target = await fetchNoteTarget(id);
+      const show = async (noteId: string) => {
+        const target = await fetchNoteTarget(noteId);
         setRoute({ page: "doc", path: target.docPath, noteId: target.noteId ?? undefined });
+      };
+      try {
+        await show(id);
       } catch (error) {
-        notify(noteOpenFailureText(id, error));
+        // A deleted note's notice offers to restore it, then opens it.
+        await reportNoteOpenFailure({ id, error, locale, notify, open: (noteId) => show(noteId).catch(() => undefined) });
       }
     },
-    [notify],
+    [notify, locale],
   );
 
   const openDocument = useCallback((path: string) => setRoute({ page: "doc", path }), []);
