@@ -179,6 +179,10 @@ describe("Weekly report and hygiene", () => {
       await page.getByTestId("nav-insights").click();
       const pair = page.locator(".sv-review-item", { hasText: "Retry sync three times ↔ Retry sync three times" });
       await pair.getByRole("button", { name: "Merge" }).click();
+      // Merge asks first, naming the note that stays.
+      const question = pair.getByRole("group", { name: "Merge" });
+      await question.getByText(/“Retry sync three times” stays/).waitFor();
+      await question.getByRole("button", { name: "Merge" }).click();
       await toast().filter({ hasText: "Merged duplicate notes" }).waitFor();
       await pair.waitFor({ state: "detached" });
       expect(readFileSync(join(server.vault, `projects/dup/notes/${ids.keep}.md`), "utf8")).toContain("- backoff doubles\n- cap at 30 s\n");
