@@ -1,7 +1,7 @@
 // The main flow of every page inside the desktop shell itself: WebKitGTK, the engine users run,
 // driven through WebDriver on the real shell window, its real server and a fresh vault.
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startDesktopShell, missingForDesktopShell, type DesktopShell } from "../support/desktopShell";
@@ -261,6 +261,45 @@ describe.skipIf(missing !== null && process.env.CI !== "true")("in the desktop s
       await wd.click("button", "Sync Now");
       await withText(".sv-toast", "Sync complete");
       expect(execFileSync("git", ["-C", remote, "log", "--format=%s", "main"], { encoding: "utf8" })).toContain("Create the vault");
+    },
+    FLOW_MS,
+  );
+  it(
+    "Today: Delete on an agent's note offers Undo, which brings back the very file",
+    async () => {
+      await home();
+      const title = "Webkit note to undo";
+      await agent(
+        "note",
+        "add",
+        "--type",
+        "bug",
+        "--title",
+        title,
+        "--conclusion",
+        "deleted, then undone",
+        "--project",
+        "inbox",
+        "--by",
+        "codex",
+      );
+      const notes = join("projects", "inbox", "notes");
+      const rel = join(
+        notes,
+        readdirSync(join(shell.vault, notes)).find((name) => vaultFile(join(notes, name)).includes(title))!,
+      );
+      const before = vaultFile(rel);
+      const item = '[data-testid="agent-review-list"] .sv-review-item';
+      await withText(item, title);
+      await wd.execute(
+        `[...document.querySelectorAll('${item}')].find((e) => e.innerText.includes('${title}')).querySelector('button.danger').click();`,
+      );
+      await withText(".sv-toast", "Moved the note to the trash");
+      await onDisk("the note in the trash", () => !existsSync(join(shell.vault, rel)));
+      await clickWithText(".sv-toast button", "Undo");
+      await withText(".sv-toast", "Undone");
+      await withText(item, title);
+      expect(vaultFile(rel)).toBe(before);
     },
     FLOW_MS,
   );
