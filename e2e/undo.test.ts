@@ -22,6 +22,7 @@ const ids = {
   keep: "20250101-00f001",
   drop: "20250101-00f002",
 };
+const PNG = "\x89PNG\r\n\x1a\n";
 const path = (project: string, id: string) => `projects/${project}/notes/${id}.md`;
 
 let vault: string;
@@ -52,6 +53,7 @@ beforeAll(async () => {
   write(path("undo", ids.linked), noteText("undo", ids.linked, "Linked note to restore"));
   write(path("dup", ids.keep), noteText("dup", ids.keep, "Cache the index on disk", "human", ["load in 40 ms"]));
   write(path("dup", ids.drop), noteText("dup", ids.drop, "Cache the index on disk", "human", ["invalidate on mtime"]));
+  write("projects/dup/assets/orphan.png", PNG);
   write(journal, `# ${today}\n\n- 09:00 · [undo] a line to take back\n- 09:05 ⚖️ [undo] decided [[${ids.linked}]]\n`);
   server = await startServer(vault);
   browser = await launchBrowser();
@@ -150,6 +152,20 @@ describe("Undo on the insights page", () => {
       await toast().filter({ hasText: "Undone" }).waitFor();
       await pair.getByRole("button", { name: "Merge" }).waitFor();
       expect([read(path("dup", ids.keep)), read(path("dup", ids.drop))]).toEqual([keep, drop]);
+    },
+    FLOW_MS,
+  );
+  it(
+    "Clean Orphan Assets offers Undo, which moves the image back",
+    async () => {
+      await page.getByTestId("nav-insights").click();
+      await page.getByRole("button", { name: "Clean Orphan Assets (1)" }).click();
+      await toast().filter({ hasText: "Removed 1 orphan images" }).waitFor();
+      expect(existsSync(join(vault, "projects/dup/assets/orphan.png"))).toBe(false);
+      await undoButton().click();
+      await toast().filter({ hasText: "Undone" }).waitFor();
+      await page.getByRole("button", { name: "Clean Orphan Assets (1)" }).waitFor();
+      expect(read("projects/dup/assets/orphan.png")).toBe(PNG);
     },
     FLOW_MS,
   );
