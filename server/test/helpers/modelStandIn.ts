@@ -24,7 +24,7 @@ export async function startModelStandIn(): Promise<ModelStandIn> {
   const standIn = {
     requests: [] as SeenModelRequest[],
     mode: "ok",
-    script: [],
+    script: [] as ModelStandIn["script"],
     reply: "Why does the importer lose its last row?",
   } as ModelStandIn;
   const server = createServer((req, res) => {
