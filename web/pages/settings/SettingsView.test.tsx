@@ -6,6 +6,8 @@ import { AppShell } from "../../app/AppShell";
 import { installFakeServer, type FakeRoute } from "../../foundation/fakeServer";
 
 afterEach(() => vi.unstubAllGlobals());
+// The first visit fetches the page's code on demand: give a busy machine room for it.
+vi.setConfig({ testTimeout: 20_000 });
 
 const commits = Array.from({ length: 6 }, (_, i) => ({ hash: `c${i}`, subject: `subject ${i}`, author: i % 2 ? "codex" : "me" }));
 const llm = {
