@@ -1,9 +1,10 @@
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { AppShell } from "./AppShell";
 import { installFakeServer, type FakeRoute } from "../foundation/fakeServer";
 import type { PageLoaders } from "./pageLoaders";
+import { preloadPages } from "../pages";
 
 const bootstrap = { projects: ["inbox", "alpha"], proposals: [], sync: { remoteUrl: "", conflicts: [] } };
 const today = { date: "2025-03-07", journals: [], todayAgentNotes: [] };
@@ -24,6 +25,9 @@ const symbolMenu = () => screen.getByLabelText("Symbol") as HTMLSelectElement;
 const projectMenu = () => screen.getByLabelText("Project") as HTMLSelectElement;
 const optionsOf = (select: HTMLSelectElement) => Array.from(select.options).map((o) => o.textContent);
 
+// The app fetches its other pages after the first paint; these tests do so before they start,
+// so that a first fetch on a busy machine does not eat into one test's time.
+beforeAll(() => preloadPages());
 afterEach(() => vi.unstubAllGlobals());
 
 describe("quick log", () => {

@@ -1,11 +1,15 @@
 // What a page keeps across page switches, through the real root against a fake server.
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { installFakeServer } from "../foundation/fakeServer";
 import { AppShell } from "./AppShell";
 import type { PageLoaders } from "./pageLoaders";
+import { preloadPages } from "../pages";
 
+// The app fetches its other pages after the first paint; these tests do so before they start,
+// so that a first fetch on a busy machine does not eat into one test's time.
+beforeAll(() => preloadPages());
 afterEach(() => vi.unstubAllGlobals());
 
 const hit = {
