@@ -32,7 +32,8 @@ function preorder(node: MindNode, out: MindNode[] = []): MindNode[] {
 
 const corpus = findCorpus(NODE_MODULES).map((path) => ({ path, text: readFileSync(path, "utf8") }));
 
-describe("outline round trip on package READMEs and CHANGELOGs", () => {
+// Every installed package's documents, about 5 MB of markdown: minutes on a busy two-core machine.
+describe("outline round trip on package READMEs and CHANGELOGs", { timeout: 600_000 }, () => {
   it("finds a real corpus", () => {
     console.info(`outline corpus: ${corpus.length} files, ${corpus.reduce((n, f) => n + f.text.length, 0)} characters`);
     expect(corpus.length).toBeGreaterThan(50);
