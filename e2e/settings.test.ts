@@ -41,6 +41,36 @@ afterAll(async () => {
 const notice = (text: string | RegExp) => page.getByRole("status").filter({ hasText: text }).waitFor({ timeout: 30_000 });
 
 describe("settings page", () => {
+  // First, while the vault is quiet: every bootstrap load puts the saved model settings back into
+  // the form, and the syncs below leave change events that may still be arriving.
+  it(
+    "saves the model settings; the key comes back masked and stays out of the vault",
+    async () => {
+      await page.getByLabel("Enable background LLM channel", { exact: false }).check();
+      await page.getByLabel("Base URL", { exact: true }).fill("http://127.0.0.1:11434/v1");
+      await page.getByLabel("Model", { exact: true }).fill("qwen2.5:7b");
+      await page.getByLabel("API Key", { exact: true }).fill("sk-e2e-secret");
+      const put = page.waitForRequest((request) => request.method() === "PUT" && request.url().endsWith("/api/config"));
+      await page.getByRole("button", { name: "Save Settings" }).click();
+      expect(JSON.parse((await put).postData() ?? "{}").llm).toMatchObject({
+        enabled: true,
+        baseUrl: "http://127.0.0.1:11434/v1",
+        model: "qwen2.5:7b",
+        apiKey: "sk-e2e-secret",
+      });
+      await notice("LLM settings saved");
+      await expect.poll(() => page.getByLabel("API Key", { exact: true }).inputValue()).not.toBe("sk-e2e-secret");
+      expect(await page.getByLabel("API Key", { exact: true }).inputValue()).toMatch(/^•+$/);
+      const stored = JSON.parse(readFileSync(join(server.configHome, "sorvanta/config.json"), "utf8"));
+      expect(stored.llm).toMatchObject({ enabled: true, model: "qwen2.5:7b", apiKey: "sk-e2e-secret" });
+      const boot = await page.evaluate(() => fetch("/api/bootstrap").then((r) => r.text()));
+      expect(boot).not.toContain("sk-e2e-secret");
+      // Not in any file of the vault, committed or not (git grep exits 1 when it finds nothing).
+      expect(spawnSync("git", ["grep", "--untracked", "-I", "-l", "sk-e2e-secret"], { cwd: server.vault }).status).toBe(1);
+    },
+    FLOW_MS,
+  );
+
   it(
     "saves a remote and syncs to it",
     async () => {
@@ -94,27 +124,6 @@ describe("settings page", () => {
       expect(readFileSync(join(server.vault, ".sorvanta/drafts", draft!), "utf8")).toContain("edited here");
       await page.getByRole("button", { name: "Sync Now" }).click();
       await notice("Sync complete");
-    },
-    FLOW_MS,
-  );
-
-  it(
-    "saves the model settings; the key comes back masked and stays out of the vault",
-    async () => {
-      await page.getByLabel("Enable background LLM channel", { exact: false }).check();
-      await page.getByLabel("Base URL", { exact: true }).fill("http://127.0.0.1:11434/v1");
-      await page.getByLabel("Model", { exact: true }).fill("qwen2.5:7b");
-      await page.getByLabel("API Key", { exact: true }).fill("sk-e2e-secret");
-      await page.getByRole("button", { name: "Save Settings" }).click();
-      await notice("LLM settings saved");
-      await expect.poll(() => page.getByLabel("API Key", { exact: true }).inputValue()).not.toBe("sk-e2e-secret");
-      expect(await page.getByLabel("API Key", { exact: true }).inputValue()).toMatch(/^•+$/);
-      const stored = JSON.parse(readFileSync(join(server.configHome, "sorvanta/config.json"), "utf8"));
-      expect(stored.llm).toMatchObject({ enabled: true, model: "qwen2.5:7b", apiKey: "sk-e2e-secret" });
-      const boot = await page.evaluate(() => fetch("/api/bootstrap").then((r) => r.text()));
-      expect(boot).not.toContain("sk-e2e-secret");
-      // Not in any file of the vault, committed or not (git grep exits 1 when it finds nothing).
-      expect(spawnSync("git", ["grep", "--untracked", "-I", "-l", "sk-e2e-secret"], { cwd: server.vault }).status).toBe(1);
     },
     FLOW_MS,
   );
