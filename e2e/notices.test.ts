@@ -19,6 +19,15 @@ const work = mkdtempSync(join(tmpdir(), "sorvanta-e2e-notices-"));
 
 beforeAll(async () => {
   server = await startServer();
+  // A note without a recall question gives the model queue a task. It is written before the page
+  // opens: every bootstrap load puts the saved model settings back into the form, so a change
+  // event arriving while a test types would undo its typing.
+  const created = await fetch(new URL("/api/notes", server.url), {
+    method: "POST",
+    headers: { "Content-Type": "application/json" },
+    body: JSON.stringify({ type: "bug", title: "Importer drops last row", conclusion: "Off by one." }),
+  });
+  if (created.status !== 201) throw new Error(`note not created: ${created.status} ${await created.text()}`);
   browser = await launchBrowser();
   page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
   await page.goto(server.url);
@@ -60,16 +69,6 @@ describe("settings actions that fail", () => {
   it(
     "Save Settings with the Base URL not-a-url, and Run Queue against a model that is not there",
     async () => {
-      // A note without a recall question gives the queue a task; the page reloads its record
-      // (and its working copies) on the change, so the fields are filled after that.
-      const created = await page.evaluate(() =>
-        fetch("/api/notes", {
-          method: "POST",
-          headers: { "Content-Type": "application/json" },
-          body: JSON.stringify({ type: "bug", title: "Importer drops last row", conclusion: "Off by one." }),
-        }).then((r) => r.status),
-      );
-      expect(created).toBe(201);
       await page.getByRole("button", { name: /Run Queue \([1-9]/ }).waitFor();
 
       await page.getByLabel("Enable background LLM channel", { exact: false }).check();
