@@ -5,50 +5,36 @@
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
-import { startServer, type RunningServer } from "./support/startServer";
+import { openSettingsPage, type SettingsPage } from "./support/settingsPage";
 
 const FLOW_MS = 90_000;
 
-let server: RunningServer;
-let browser: Browser | undefined;
+let settings: SettingsPage | undefined;
 let page: Page;
 const work = mkdtempSync(join(tmpdir(), "sorvanta-e2e-notices-"));
 
 beforeAll(async () => {
-  server = await startServer();
-  // A note without a recall question gives the model queue a task. It is written before the page
-  // opens: every bootstrap load puts the saved model settings back into the form, so a change
-  // event arriving while a test types would undo its typing.
-  const created = await fetch(new URL("/api/notes", server.url), {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ type: "bug", title: "Importer drops last row", conclusion: "Off by one." }),
+  // A note without a recall question gives the model queue a task.
+  settings = await openSettingsPage(async (server) => {
+    const created = await fetch(new URL("/api/notes", server.url), {
+      method: "POST",
+      headers: { "Content-Type": "application/json" },
+      body: JSON.stringify({ type: "bug", title: "Importer drops last row", conclusion: "Off by one." }),
+    });
+    if (created.status !== 201) throw new Error(`note not created: ${created.status} ${await created.text()}`);
   });
-  if (created.status !== 201) throw new Error(`note not created: ${created.status} ${await created.text()}`);
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.locator('[data-testid="proj-inbox"]').waitFor();
-  await page.getByTestId("nav-settings").click();
-  await page.getByText("Git Multi-Device Sync").waitFor();
+  page = settings.page;
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await settings?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
 const toast = () => page.getByRole("status");
-/** Waits for the notice with this text and answers its tone. */
-async function noticeTone(text: string | RegExp): Promise<string | null> {
-  const shown = toast().filter({ hasText: text });
-  await shown.waitFor({ timeout: 30_000 });
-  return shown.getAttribute("data-tone");
-}
+const noticeTone = (text: string | RegExp) => settings!.noticeTone(text);
 
 describe("settings actions that fail", () => {
   it(

@@ -5,16 +5,16 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
-import { startServer, type RunningServer } from "./support/startServer";
+import { openSettingsPage, type SettingsPage } from "./support/settingsPage";
+import type { RunningServer } from "./support/startServer";
 
 const FLOW_MS = 90_000;
 const INDEX = "projects/inbox/_index.md";
 
+let settings: SettingsPage | undefined;
 let server: RunningServer;
-let browser: Browser | undefined;
 let page: Page;
 const work = mkdtempSync(join(tmpdir(), "sorvanta-e2e-sync-"));
 const remote = join(work, "vault.git");
@@ -23,22 +23,16 @@ const git = (cwd: string, ...args: string[]) =>
 
 beforeAll(async () => {
   execFileSync("git", ["init", "-q", "--bare", "-b", "main", remote]);
-  server = await startServer();
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.locator('[data-testid="proj-inbox"]').waitFor();
-  await page.getByTestId("nav-settings").click();
-  await page.getByText("Git Multi-Device Sync").waitFor();
+  settings = await openSettingsPage();
+  ({ server, page } = settings);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await settings?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
-const notice = (text: string | RegExp) => page.getByRole("status").filter({ hasText: text }).waitFor({ timeout: 30_000 });
+const notice = (text: string | RegExp) => settings!.noticeTone(text);
 
 describe("settings page", () => {
   // First, while the vault is quiet: every bootstrap load puts the saved model settings back into

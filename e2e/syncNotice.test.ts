@@ -1,45 +1,29 @@
 // A failed sync in a real Chromium against the real server: told in plain words with git's
-// text behind a toggle, and the sync chip turns to its error state. On a server of its own: run
-// after the settings flows of notices.test.ts on the same vault, its Sync Now was seen to answer
-// nothing for over 30 s, which is still to be found.
+// text behind a toggle, and the sync chip turns to its error state.
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
-import { startServer, type RunningServer } from "./support/startServer";
+import { openSettingsPage, type SettingsPage } from "./support/settingsPage";
 
 const FLOW_MS = 90_000;
 
-let server: RunningServer;
-let browser: Browser | undefined;
+let settings: SettingsPage | undefined;
 let page: Page;
 const work = mkdtempSync(join(tmpdir(), "sorvanta-e2e-sync-notice-"));
 
 beforeAll(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.locator('[data-testid="proj-inbox"]').waitFor();
-  await page.getByTestId("nav-settings").click();
-  await page.getByText("Git Multi-Device Sync").waitFor();
+  settings = await openSettingsPage();
+  page = settings.page;
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await settings?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
-const toast = () => page.getByRole("status");
-/** Waits for the notice with this text and answers its tone. */
-async function noticeTone(text: string | RegExp): Promise<string | null> {
-  const shown = toast().filter({ hasText: text });
-  await shown.waitFor({ timeout: 30_000 });
-  return shown.getAttribute("data-tone");
-}
+const noticeTone = (text: string | RegExp) => settings!.noticeTone(text);
 
 describe("a sync that fails", () => {
   it(
