@@ -58,7 +58,6 @@ export function ProjectPage({ locale, currentProject, projectHome, onOpenNote, o
                 {onMarkDone && note.type === "todo" && (
                   <button
                     type="button"
-                    className="sv-mini-btn"
                     data-testid={`todo-done-${note.id}`}
                     title={t.markDoneTitle}
                     onClick={(event) => {
