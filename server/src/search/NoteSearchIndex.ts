@@ -9,7 +9,7 @@ import { compileFilter, sortNewestFirst, type NoteFilter } from "./noteFilters";
 import { parseQuery } from "./parseQuery";
 import { BM25, TIERED_MIN_POSTINGS, tieredTopHits, type TopHit } from "./tieredTopHits";
 import { placeAfterReplacements, SupersedeLinks } from "./supersedeLinks";
-import { isHanTerm, tokenize } from "./tokenize";
+import { isCjkTerm, tokenize } from "./tokenize";
 import type { SearchableNote, MatchSource, SearchFilters, SearchHit } from "./types";
 
 interface IndexedFields {
@@ -77,7 +77,7 @@ const roundScore = (score: number): number => Math.round(score * 100) / 100;
  * Raise when what goes into the index changes (fields, tokenising) or how it is kept, so older
  * snapshots are rebuilt.
  */
-const SNAPSHOT_FORMAT = 2;
+const SNAPSHOT_FORMAT = 3;
 
 /** The whole index as plain data, for the start-up cache. */
 export interface SearchSnapshot {
@@ -293,14 +293,14 @@ export class NoteSearchIndex {
     return tieredTopHits(this.m_index, this.m_counts, text, { terms, expansions, boosts: FIELD_BOOST, weight, limit });
   }
 
-  // Prefixes help words being typed; Chinese terms are short, so they always may extend.
+  // Prefixes help words being typed; CJK terms are short, so they always may extend.
   private extends(term: string): boolean {
-    return isHanTerm(term) || term.length >= 3;
+    return isCjkTerm(term) || term.length >= 3;
   }
 
   // Typo tolerance only for words the vault does not know: it is the costly part of a query.
   private typoTolerance(term: string): number | false {
-    return !isHanTerm(term) && term.length >= 5 && !this.m_vocabulary.has(term) ? 0.2 : false;
+    return !isCjkTerm(term) && term.length >= 5 && !this.m_vocabulary.has(term) ? 0.2 : false;
   }
 
   private uncount(note: SearchableNote): void {

@@ -20,6 +20,9 @@ const piece = fc.constantFrom(
   "的",
   "布隆过滤器",
   "修复SQLite",
+  "バックアップを",
+  "データベース",
+  "자동백업에서",
   "x",
 );
 const separator = fc.constantFrom(" ", "", "\n", ", ", "-", "的");
@@ -36,7 +39,11 @@ describe("tokenize", () => {
     ["修复SQLite的并发bug", ["修复", "sqlite", "并发", "bug"]],
     ["布隆过滤器", ["布", "隆", "过滤", "器", "布隆", "隆过", "滤器"]],
     ["ＡＢＣ　全角", ["abc", "全角"]],
-    ["the of 的 了 ...", []],
+    ["自動バックアップを設定する", ["自動", "バックアップ", "動バ", "バッ", "ック", "クア", "アッ", "ップ", "設定"]],
+    ["ｶﾀｶﾅ", ["カタカナ", "カタ", "タカ", "カナ"]],
+    ["SQLiteの移行", ["sqlite", "移行"]],
+    ["자동백업에서 복구", ["자동백업에서", "자동", "동백", "백업", "업에", "에서", "복구"]],
+    ["the of 的 了 の を ...", []],
     ["", []],
   ])("%s", (text, terms) => {
     expect(tokenize(text)).toEqual(terms);
@@ -68,9 +75,15 @@ describe("tokenize", () => {
     }
   });
 
-  it("meets a differently segmented Chinese word by its bigrams", () => {
-    const indexed = new Set(tokenize("用布隆过滤器去重"));
-    expect(tokenize("过滤").some((t) => indexed.has(t))).toBe(true);
+  it.each([
+    ["a differently segmented Chinese word", "用布隆过滤器去重", "过滤"],
+    ["a katakana word inside a longer run", "ヒープスナップショットで確認", "スナップショット"],
+    ["a Korean word written together with the next", "자동백업에서 복구했다", "백업"],
+  ])("meets %s by its bigrams", (_, text, query) => {
+    const indexed = new Set(tokenize(text));
+    const wanted = tokenize(query);
+    expect(wanted.length).toBeGreaterThan(0);
+    expect(wanted.every((t) => indexed.has(t) || [...indexed].some((i) => i.startsWith(t)))).toBe(true);
   });
 
   it.each([

@@ -1,13 +1,17 @@
 // One tokenizer for indexing and for queries, so both sides split text the same way.
 // Latin text splits at non-word characters (keeping "v2.3" and "foo_bar" whole); runs of
-// Chinese go through Intl.Segmenter's dictionary. The dictionary often splits unknown
-// compounds into single characters ("写入" -> 写|入), so each run of Chinese also yields its
-// character bigrams: a query meets the note even when the two were segmented differently.
+// Chinese, Japanese (kanji and kana) and Korean (Hangul) go through Intl.Segmenter's
+// dictionary. The dictionary often splits unknown compounds into single characters
+// ("写入" -> 写|入), keeps a run of katakana whole ("データベースバックアップ") and leaves a
+// Korean word with its particles ("데이터베이스를"), so each run also yields its character
+// bigrams: a query meets the note even when the two were segmented differently, or when the
+// word sits inside a longer run.
 
-// Made on first use: it costs more than a few milliseconds, and many starts never meet Chinese.
+// Made on first use: it costs more than a few milliseconds, and many starts never meet CJK text.
 let segmenter: Intl.Segmenter | null = null;
-const HAN = /\p{Script=Han}/u;
-const HAN_RUN = /\p{Script=Han}+/gu;
+// The long-vowel mark "ー" belongs to no script of its own but only ever appears inside kana.
+const CJK = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Hangul}\u30fc]/u;
+const CJK_RUN = /[\p{Script=Han}\p{Script=Hiragana}\p{Script=Katakana}\p{Script=Hangul}\u30fc]+/gu;
 const LATIN_WORD = /[\p{L}\p{N}_]+(?:[.'’][\p{L}\p{N}_]+)*/gu;
 const LATIN_PARTS = /[._']+/;
 
@@ -90,6 +94,27 @@ const STOPWORDS = new Set([
   "一下",
   "关于",
   "过的",
+  // Japanese particles and endings the dictionary gives as words of their own.
+  "の",
+  "は",
+  "が",
+  "を",
+  "に",
+  "へ",
+  "で",
+  "と",
+  "も",
+  "や",
+  "から",
+  "まで",
+  "より",
+  "です",
+  "ます",
+  "でした",
+  "ました",
+  "した",
+  "する",
+  "して",
 ]);
 
 /** Light suffix folding so "writes", "writing" and "write" meet; applied on both sides. */
@@ -108,7 +133,7 @@ export function stemLatin(word: string): string {
 const MEMO_ENTRIES = 50_000;
 const MEMO_PIECE_LENGTH = 64;
 const latinMemo = new Map<string, readonly string[]>();
-const hanMemo = new Map<string, readonly string[]>();
+const cjkMemo = new Map<string, readonly string[]>();
 
 function remember(memo: Map<string, readonly string[]>, piece: string, terms: readonly string[]): void {
   if (piece.length > MEMO_PIECE_LENGTH) return;
@@ -150,8 +175,8 @@ function pushBigrams(run: string, words: Set<string>, out: string[]): void {
   }
 }
 
-function hanTerms(text: string): readonly string[] {
-  const known = hanMemo.get(text);
+function cjkTerms(text: string): readonly string[] {
+  const known = cjkMemo.get(text);
   if (known) return known;
   const terms: string[] = [];
   let run = "";
@@ -163,7 +188,7 @@ function hanTerms(text: string): readonly string[] {
   };
   segmenter ??= new Intl.Segmenter("zh", { granularity: "word" });
   for (const { segment } of segmenter.segment(text)) {
-    // Function words ("的", "了") end a run: bigrams across them join unrelated words.
+    // Function words ("的", "了", "を") end a run: bigrams across them join unrelated words.
     if (STOPWORDS.has(segment)) {
       endRun();
       continue;
@@ -173,26 +198,27 @@ function hanTerms(text: string): readonly string[] {
     terms.push(segment);
   }
   endRun();
-  remember(hanMemo, text, terms);
+  remember(cjkMemo, text, terms);
   return terms;
 }
 
-/** Splits mixed Chinese/English text into lower-case search terms, stop words removed. */
+/** Splits mixed CJK/Latin text into lower-case search terms, stop words removed. */
 export function tokenize(text: string): string[] {
   const out: string[] = [];
   const normal = text.normalize("NFKC").toLowerCase();
   let last = 0;
-  HAN_RUN.lastIndex = 0;
-  for (let m = HAN_RUN.exec(normal); m; m = HAN_RUN.exec(normal)) {
+  CJK_RUN.lastIndex = 0;
+  for (let m = CJK_RUN.exec(normal); m; m = CJK_RUN.exec(normal)) {
     const end = m.index + m[0].length;
     pushLatin(normal.slice(last, m.index), out);
-    pushAll(hanTerms(m[0]), out);
+    pushAll(cjkTerms(m[0]), out);
     last = end;
   }
   pushLatin(normal.slice(last), out);
   return out;
 }
 
-export function isHanTerm(term: string): boolean {
-  return HAN.test(term);
+/** A term of Chinese, Japanese or Korean characters: short, extended by prefix, never typo-matched. */
+export function isCjkTerm(term: string): boolean {
+  return CJK.test(term);
 }
