@@ -1,13 +1,12 @@
 // Recall cards and the insights page in a real Chromium against the real server, on a vault
 // seeded with a supersedes chain, a near-duplicate pair and an image nothing shows any more.
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
+import { openApp, writeVaultFile, type AppPage } from "./support/appPage";
 import { localDay } from "./support/localDay";
-import { startServer, type RunningServer } from "./support/startServer";
+import type { RunningServer } from "./support/startServer";
 
 const FLOW_MS = 60_000;
 const today = localDay();
@@ -24,14 +23,10 @@ const ids = {
   drop: "20250101-00f002",
 };
 
+let app: AppPage | undefined;
 let server: RunningServer;
-let browser: Browser | undefined;
 let page: Page;
-
-function write(vault: string, rel: string, data: string | Buffer): void {
-  mkdirSync(dirname(join(vault, rel)), { recursive: true });
-  writeFileSync(join(vault, rel), data);
-}
+const write = writeVaultFile;
 
 function note(
   vault: string,
@@ -83,18 +78,12 @@ function seed(vault: string): void {
 const toast = () => page.locator(".sv-toast");
 
 beforeAll(async () => {
-  const vault = join(mkdtempSync(join(tmpdir(), "sorvanta-e2e-")), "vault");
-  seed(vault);
-  server = await startServer(vault);
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.locator('[data-testid="proj-evo"]').waitFor();
+  app = await openApp({ seed, ready: (page) => page.locator('[data-testid="proj-evo"]').waitFor() });
+  ({ server, page } = app);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await app?.close();
 });
 
 describe("Recall cards", () => {

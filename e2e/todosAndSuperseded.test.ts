@@ -2,14 +2,13 @@
 // closed from Today, from its project and from the note itself; search and the opened note say
 // which note replaced an older one; a damaged review record and an edited weekly report are
 // survived.
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import { existsSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
+import { openApp, writeVaultFile, type AppPage } from "./support/appPage";
 import { localDay } from "./support/localDay";
-import { startServer, type RunningServer } from "./support/startServer";
+import type { RunningServer } from "./support/startServer";
 
 const FLOW_MS = 60_000;
 const today = localDay();
@@ -17,14 +16,10 @@ const stamp = `${today}T09:00:00+00:00`;
 const OLD = "20250101-00a001";
 const NEW = "20250101-00a002";
 
+let app: AppPage | undefined;
 let server: RunningServer;
-let browser: Browser | undefined;
 let page: Page;
-
-function write(vault: string, rel: string, data: string): void {
-  mkdirSync(dirname(join(vault, rel)), { recursive: true });
-  writeFileSync(join(vault, rel), data);
-}
+const write = writeVaultFile;
 
 function decision(vault: string, id: string, title: string, conclusion: string, extra: string[] = []): void {
   const fm = ["---", `id: ${id}`, "type: decision", "project: home", `title: ${title}`, `conclusion: ${conclusion}`];
@@ -60,18 +55,12 @@ async function logTodo(text: string): Promise<string> {
 }
 
 beforeAll(async () => {
-  const vault = join(mkdtempSync(join(tmpdir(), "sorvanta-e2e-")), "vault");
-  seed(vault);
-  server = await startServer(vault);
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.locator('[data-testid="proj-home"]').waitFor();
+  app = await openApp({ seed, ready: (page) => page.locator('[data-testid="proj-home"]').waitFor() });
+  ({ server, page } = app);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await app?.close();
 });
 
 describe("To-dos that finish", () => {

@@ -1,14 +1,12 @@
 // Undo in a real Chromium against the real server: deleting an agent note or a journal line and
 // merging two notes each offer Undo, which puts exactly the earlier bytes back; an undo that would
 // overwrite a later change is refused with the server's hint; a link to a deleted note offers Restore.
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import type { Browser, Page } from "playwright-core";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { launchBrowser } from "./support/browser";
+import { openApp, writeVaultFile, type AppPage } from "./support/appPage";
 import { localDay } from "./support/localDay";
-import { startServer, type RunningServer } from "./support/startServer";
 
 const FLOW_MS = 60_000;
 const today = localDay();
@@ -26,14 +24,10 @@ const PNG = "\x89PNG\r\n\x1a\n";
 const path = (project: string, id: string) => `projects/${project}/notes/${id}.md`;
 
 let vault: string;
-let server: RunningServer;
-let browser: Browser | undefined;
+let app: AppPage | undefined;
 let page: Page;
 
-function write(rel: string, data: string): void {
-  mkdirSync(dirname(join(vault, rel)), { recursive: true });
-  writeFileSync(join(vault, rel), data);
-}
+const write = (rel: string, data: string) => writeVaultFile(vault, rel, data);
 const read = (rel: string) => readFileSync(join(vault, rel), "utf8");
 
 function noteText(project: string, id: string, title: string, by = "human", bullets: string[] = []): string {
@@ -46,8 +40,7 @@ function noteText(project: string, id: string, title: string, by = "human", bull
 const toast = () => page.locator(".sv-toast");
 const undoButton = () => toast().getByRole("button", { name: "Undo" });
 
-beforeAll(async () => {
-  vault = join(mkdtempSync(join(tmpdir(), "sorvanta-e2e-")), "vault");
+function seed(): void {
   write(path("undo", ids.agent), noteText("undo", ids.agent, "Agent found a flaky test", "claude-code"));
   write(path("undo", ids.refused), noteText("undo", ids.refused, "Agent note deleted twice", "claude-code"));
   write(path("undo", ids.linked), noteText("undo", ids.linked, "Linked note to restore"));
@@ -55,16 +48,21 @@ beforeAll(async () => {
   write(path("dup", ids.drop), noteText("dup", ids.drop, "Cache the index on disk", "human", ["invalidate on mtime"]));
   write("projects/dup/assets/orphan.png", PNG);
   write(journal, `# ${today}\n\n- 09:00 · [undo] a line to take back\n- 09:05 ⚖️ [undo] decided [[${ids.linked}]]\n`);
-  server = await startServer(vault);
-  browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(server.url);
-  await page.getByTestId("agent-review-list").waitFor();
+}
+
+beforeAll(async () => {
+  app = await openApp({
+    seed: (folder) => {
+      vault = folder;
+      seed();
+    },
+    ready: (page) => page.getByTestId("agent-review-list").waitFor(),
+  });
+  ({ page } = app);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await server?.remove();
+  await app?.close();
 });
 
 describe("Undo on Today", () => {

@@ -1,8 +1,8 @@
 // The settings page in a real Chromium against a real server of its own, opened the way the
 // person opens it: the app's first page, then Settings.
-import type { Browser, Page } from "playwright-core";
-import { launchBrowser } from "./browser";
-import { startServer, type RunningServer } from "./startServer";
+import type { Page } from "playwright-core";
+import { openApp } from "./appPage";
+import type { RunningServer } from "./startServer";
 
 export interface SettingsPage {
   server: RunningServer;
@@ -18,33 +18,20 @@ export interface SettingsPage {
  * settings back into the form, so a change event arriving while a test types would undo its typing.
  */
 export async function openSettingsPage(prepare?: (server: RunningServer) => Promise<void>): Promise<SettingsPage> {
-  const server = await startServer();
-  let browser: Browser | undefined;
-  try {
-    await prepare?.(server);
-    browser = await launchBrowser();
-    const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-    await page.goto(server.url);
-    await page.locator('[data-testid="proj-inbox"]').waitFor();
-    await page.getByTestId("nav-settings").click();
-    await page.getByText("Git Multi-Device Sync").waitFor();
-    const opened = browser;
-    return {
-      server,
-      page,
-      noticeTone: async (text) => {
-        const shown = page.getByRole("status").filter({ hasText: text });
-        await shown.waitFor({ timeout: 30_000 });
-        return shown.getAttribute("data-tone");
-      },
-      close: async () => {
-        await opened.close();
-        await server.remove();
-      },
-    };
-  } catch (error) {
-    await browser?.close();
-    await server.remove();
-    throw error;
-  }
+  const app = await openApp({
+    prepare,
+    ready: async (page) => {
+      await page.locator('[data-testid="proj-inbox"]').waitFor();
+      await page.getByTestId("nav-settings").click();
+      await page.getByText("Git Multi-Device Sync").waitFor();
+    },
+  });
+  return {
+    ...app,
+    noticeTone: async (text) => {
+      const shown = app.page.getByRole("status").filter({ hasText: text });
+      await shown.waitFor({ timeout: 30_000 });
+      return shown.getAttribute("data-tone");
+    },
+  };
 }
