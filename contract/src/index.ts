@@ -17,3 +17,4 @@ export * from "./syncRecords";
 export * from "./bootstrapRecords";
 export * from "./vaultRecords";
 export * from "./undoRecords";
+export * from "./sessionRecords";

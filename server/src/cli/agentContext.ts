@@ -5,11 +5,14 @@ import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { initVault } from "../vault/initVault";
 import { vaultLocation } from "../vault/paths";
 
-export async function openVaultForCommand(vaultFlag: string | undefined): Promise<VaultServices> {
+export async function openVaultForCommand(vaultFlag: string | undefined, session?: string): Promise<VaultServices> {
   const vault = vaultLocation(vaultFlag);
   await initVault(vault);
   // No background commits: writeAsAgent commits each call's writes as one commit when it ends.
-  return createVaultServices(realpathSync(vault), { commitDelayMs: 3_600_000, eventWindowMs: 0, trackSync: false });
+  const ctx = createVaultServices(realpathSync(vault), { commitDelayMs: 3_600_000, eventWindowMs: 0, trackSync: false });
+  // The commits of a session carry its id, so the person can see and undo its work as a whole.
+  if (session) ctx.commits.setSession(session);
+  return ctx;
 }
 
 /**

@@ -12,9 +12,11 @@ Usage:
 
   sorvanta note add --type T --title TITLE --conclusion TEXT [--point TEXT]...
                     [--project P] [--by AGENT] [--tags a,b] [--commit SHA]
-                    [--cue QUESTION] [--supersedes NOTE_ID]
+                    [--cue QUESTION] [--supersedes NOTE_ID] [--path FILE_OR_FOLDER]...
       Write a note (types: decision bug experiment paper idea til todo log; title ≤60,
       conclusion ≤120 characters, at most 5 points; project "library" for cross-project).
+      --path names code the note is about (relative to the repository's top folder); the
+      brief marks the note "may be stale" once that code is gone or changed a lot.
 
   sorvanta note done NOTE_ID [--by AGENT]
       Close a to-do: its status becomes done and Open Todos no longer lists it.
@@ -24,9 +26,10 @@ Usage:
       Propose changing or deleting a vault document; it waits for the user's approval
       on the Today page. --file - reads the new content from standard input.
 
-  sorvanta context [--project P]
-      Print the project's brief for an agent's session start (at most 400 words): its
-      status, newest decisions, superseded notes and open to-dos. Without --project, all
+  sorvanta context [--project P] [--words N] [--by AGENT]
+      Print the project's brief for an agent's session start (at most N words, default
+      400): what others wrote since AGENT's last session, its status, newest decisions,
+      superseded notes and open to-dos, notes that may be stale. Without --project, all
       projects.
 
   sorvanta mcp [--project P] [--by AGENT]
@@ -36,5 +39,7 @@ Usage:
       none (default inbox); --by is the author (default: the agent's own name).
 
 Every command takes --vault DIR (else $SORVANTA_VAULT, else ~/Sorvanta) and works whether
-the app runs or not.
+the app runs or not. The writing commands take --session ID (else $SORVANTA_SESSION): their
+commits carry the id, Today shows one receipt per session and can undo it as a whole. Each
+MCP connection is a session of its own.
 `;

@@ -7,6 +7,7 @@ import { indexCacheFile } from "../index/indexCache";
 import { trackRequests } from "../mcp/pendingRequests";
 import { registerVaultTools } from "../mcp/vaultTools";
 import { SearchIndexHolder } from "../search/vaultSearchIndex";
+import { newSessionId } from "../sessions/sessionId";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -31,7 +32,10 @@ export async function mcpCommand(args: ParsedArgs): Promise<void> {
   // A library that logs with console.log would corrupt the protocol stream.
   console.log = console.info = console.debug = console.warn;
   const by = flag(args, "by") === undefined ? undefined : agentName(flag(args, "by"));
-  const ctx = await openVaultForCommand(flag(args, "vault"));
+  // Every connection is a session of its own; its commits carry the id, so the person sees its
+  // receipt on Today and can undo it as a whole.
+  const session = newSessionId();
+  const ctx = await openVaultForCommand(flag(args, "vault"), session);
   // The index loads while the client says hello; tools wait for it.
   const ready = ctx.index.load(indexCacheFile(ctx.vault));
   ready.catch((err: Error) => ctx.log(`index: ${err.message}`));
@@ -43,6 +47,7 @@ export async function mcpCommand(args: ParsedArgs): Promise<void> {
     ctx: { ...ctx, search: new SearchIndexHolder(ctx) },
     ready,
     project: flag(args, "project") ?? "inbox",
+    session,
     agent: () => by ?? clientAgentName(server.server.getClientVersion()?.name),
   });
 
@@ -68,5 +73,5 @@ export async function mcpCommand(args: ParsedArgs): Promise<void> {
   process.once("SIGINT", () => void stop());
   await server.connect(transport);
   requests = trackRequests(transport);
-  ctx.log(`mcp: serving vault ${ctx.vault}`);
+  ctx.log(`mcp: serving vault ${ctx.vault} (session ${session})`);
 }

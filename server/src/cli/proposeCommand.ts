@@ -1,5 +1,6 @@
 import { readFileSync } from "node:fs";
 import { badRequest } from "../errors";
+import { sessionFrom } from "../sessions/sessionId";
 import { agentName } from "../vault/textRules";
 import { openVaultForCommand, writeAsAgent } from "./agentContext";
 import { flag, onlyFlags, type ParsedArgs } from "./parseArgs";
@@ -23,12 +24,12 @@ function readContent(args: ParsedArgs): string {
 export async function proposeCommand(args: ParsedArgs): Promise<void> {
   const [kind, path, ...rest] = args.positional;
   if ((kind !== "edit" && kind !== "delete") || !path || rest.length) throw badRequest("invalid proposal", USAGE);
-  onlyFlags(args, kind === "edit" ? ["file", "content", "reason", "by", "vault"] : ["reason", "by", "vault"]);
+  onlyFlags(args, kind === "edit" ? ["file", "content", "reason", "by", "vault", "session"] : ["reason", "by", "vault", "session"]);
   const reason = flag(args, "reason");
   if (!reason?.trim()) throw badRequest("missing reason", `Say why with --reason.\n${USAGE}`);
   const by = agentName(flag(args, "by") ?? "agent");
   const content = kind === "edit" ? readContent(args) : undefined;
-  const ctx = await openVaultForCommand(flag(args, "vault"));
+  const ctx = await openVaultForCommand(flag(args, "vault"), sessionFrom(flag(args, "session")));
   const proposal = await writeAsAgent(ctx, () => ctx.proposals.create({ kind, path, content, reason, author: by }));
   process.stdout.write(`${JSON.stringify({ id: proposal.id, summary: proposal.summary })}\n`);
 }

@@ -21,12 +21,17 @@ export interface BackgroundCommitOptions {
 
 const splitZ = (out: string) => out.split("\0").filter(Boolean);
 
+/** The trailer that names the agent session whose writes a commit holds. */
+export const SESSION_TRAILER = "Sorvanta-Session";
+
 export class BackgroundCommits {
   private pending = new Map<string, Set<string>>();
   private timer: NodeJS.Timeout | null = null;
   // Held across processes from an agent's write to its commit, and by every commit: otherwise
   // the app, seeing the agent's file change, could commit it first in the user's name.
   private commitLockHolders = 0;
+  // The agent session this process writes for (one per MCP connection or command call).
+  private session: string | null = null;
 
   constructor(
     private readonly queue: GitQueue,
@@ -44,6 +49,11 @@ export class BackgroundCommits {
       void this.flush();
     }, this.opts.delayMs);
     this.timer.unref?.();
+  }
+
+  /** Agents' commits from now on carry `Sorvanta-Session: id`, so a session's work can be found and undone. */
+  setSession(id: string | null): void {
+    this.session = id;
   }
 
   /** True while writes wait for their background commit. */
@@ -129,7 +139,8 @@ export class BackgroundCommits {
     await session.git(["add", "-A", "--", ...changed]);
     const staged = await session.git(["diff", "--cached", "--name-only", "-z"]);
     if (!staged) return;
-    await session.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), `--author=${author}`]);
+    const trailer = this.session ? ["-m", `${SESSION_TRAILER}: ${this.session}`] : [];
+    await session.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), ...trailer, `--author=${author}`]);
   }
 
   /** Commits every change in the work tree now, in the user's name. */

@@ -15,6 +15,7 @@ import { proposalRoutes } from "../proposals/proposalRoutes";
 import { queueRoutes } from "../queue/queueRoutes";
 import { reviewRoutes } from "../review/reviewRoutes";
 import { searchRoutes } from "../search/searchRoutes";
+import { sessionRoutes } from "../sessions/sessionRoutes";
 import type { Services } from "../services/services";
 import { configRoutes } from "../settings/configRoutes";
 import { syncRoutes } from "../sync/syncRoutes";
@@ -49,4 +50,5 @@ export const routeList: RouteModule[] = [
   configRoutes,
   tidyRoutes,
   undoRoutes,
+  sessionRoutes,
 ];

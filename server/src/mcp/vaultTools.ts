@@ -23,6 +23,8 @@ export interface ToolSession {
   ready: Promise<void>;
   /** The project that writes go to when a call names none. */
   project: string;
+  /** This connection's session id: every commit of its writes carries it. */
+  session: string;
   /** The agent's name: the git author and the journal's "@name". */
   agent(): string;
 }

@@ -16,6 +16,8 @@ export interface NoteFields {
   supersedes?: string;
   cue?: string;
   commit?: string;
+  /** Files or folders of the project's code repository the note is about (repository-relative). */
+  paths?: string[];
   tags: string[];
   /** Ids of notes merged into this one; links to them lead here. */
   mergedFrom?: string[];
@@ -85,6 +87,8 @@ export function parseNote(content: string): ParsedNote | null {
   if (typeof d.reviewed === "boolean") note.reviewed = d.reviewed;
   for (const k of ["supersedes", "cue", "commit"] as const) if (d[k] !== undefined && d[k] !== null && d[k] !== "") note[k] = str(d[k]);
   if (Array.isArray(d.mergedFrom) && d.mergedFrom.length > 0) note.mergedFrom = d.mergedFrom.map(str);
+  if (Array.isArray(d.paths) && d.paths.length > 0) note.paths = d.paths.map(str).filter(Boolean);
+  else if (typeof d.paths === "string" && d.paths) note.paths = [d.paths];
   return note;
 }
 
@@ -105,6 +109,7 @@ export function renderNote(fields: NoteFields, bullets: string[]): string {
   if (fields.supersedes) fm.supersedes = fields.supersedes;
   if (fields.cue) fm.cue = fields.cue;
   if (fields.commit) fm.commit = fields.commit;
+  if (fields.paths?.length) fm.paths = fields.paths;
   if (fields.tags.length) fm.tags = fields.tags;
   const yaml = YAML.stringify(fm, { lineWidth: 0 });
   let body = fields.conclusion ? `# ${fields.title}\n\n${fields.conclusion}\n` : `# ${fields.title}\n`;

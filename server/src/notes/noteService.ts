@@ -30,7 +30,33 @@ export interface NoteInput {
   tags?: unknown;
   commit?: unknown;
   supersedes?: unknown;
+  /** Files or folders of the connected code repository the note is about. */
+  paths?: unknown;
   by?: unknown;
+}
+
+export const PATHS_MAX = 20;
+
+/** Repository-relative paths, as given: no absolute path, no `..`, no control characters. */
+function readPaths(raw: unknown): string[] {
+  if (raw === undefined || raw === null) return [];
+  const list = typeof raw === "string" ? [raw] : raw;
+  if (!Array.isArray(list)) throw badRequest("invalid paths", "Send paths as a list of repository-relative file or folder paths.");
+  const out: string[] = [];
+  for (const item of list) {
+    const text = requireText(item, "path", 1, 300)
+      .replace(/^\.\/+/, "")
+      .replace(/\/+$/, "");
+    const parts = text.split("/");
+    if (text === "" || text.startsWith("/") || /[\0-\x1f\\]/.test(text) || parts.some((p) => p === ".." || p === "." || p === ""))
+      throw badRequest(
+        "invalid path",
+        `"${text.slice(0, 100)}" is not a path inside the repository; give it relative to the repository's top folder, e.g. src/cache.ts.`,
+      );
+    if (!out.includes(text)) out.push(text);
+  }
+  if (out.length > PATHS_MAX) throw badRequest("too many paths", `A note names at most ${PATHS_MAX} paths; this one names ${out.length}.`);
+  return out;
 }
 
 function validate(vault: string, input: NoteInput) {
@@ -62,7 +88,8 @@ function validate(vault: string, input: NoteInput) {
   const supersedes = optionalText(input.supersedes, "supersedes", 20);
   if (supersedes && !isNoteId(supersedes)) throw badRequest("invalid supersedes", "supersedes takes a note id such as 20251213-a1b2c3.");
   const by = agentName(input.by);
-  return { project, type: input.type, title, conclusion, bullets, cue, tags, commit, supersedes, by };
+  const paths = readPaths(input.paths);
+  return { project, type: input.type, title, conclusion, bullets, cue, tags, commit, supersedes, paths, by };
 }
 
 export interface CreateOptions {
@@ -117,6 +144,7 @@ export class NoteService {
         supersedes: v.supersedes,
         cue: v.cue,
         commit: v.commit,
+        paths: v.paths,
         tags: v.tags,
       },
       v.bullets,
