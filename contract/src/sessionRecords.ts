@@ -40,6 +40,11 @@ export interface SessionList {
   sessions: SessionReceipt[];
 }
 
+/** The day's sessions, as the Today record carries them beside its other lists. */
+export interface TodaySessions {
+  sessions?: SessionReceipt[];
+}
+
 /** A file the undo left as it is because someone changed it after the session. */
 export interface SessionFileKept {
   path: string;

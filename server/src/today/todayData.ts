@@ -1,9 +1,13 @@
 // The Today record: what needs the user's attention today, computed from the in-memory index.
 import type { ProposalSummary } from "@sorvanta/contract/proposalRecords";
+import { statSync } from "node:fs";
+import { join } from "node:path";
+import type { TodaySessions } from "@sorvanta/contract/sessionRecords";
 import type { TodayData } from "@sorvanta/contract/todayRecords";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { noteSummary } from "../projects/projectService";
 import { addDays, daysBetween, localDay } from "../vault/clock";
+import { sessionReceipts } from "../sessions/sessionReceipts";
 import { docFreshness } from "./freshness";
 import type { IndexedNote } from "../index/indexEntries";
 import type { VaultIndex } from "../index/vaultIndex";
@@ -44,7 +48,17 @@ function lastActivityByProject(ctx: VaultAccess, live: IndexedNote[]): Map<strin
   return last;
 }
 
-async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData> {
+/** The day's agent sessions; a git failure leaves the list empty rather than the whole page. */
+async function sessionsOf(ctx: VaultAccess, date: string): Promise<TodaySessions["sessions"]> {
+  try {
+    return (await sessionReceipts(ctx, date)).sessions;
+  } catch (err) {
+    ctx.log(`today: sessions unreadable (${(err as Error).message})`);
+    return [];
+  }
+}
+
+async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData & TodaySessions> {
   const date = localDay(now);
   const weekStart = addDays(date, -6);
   const live: IndexedNote[] = [];
@@ -77,14 +91,25 @@ async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData> {
     },
     archiveCandidates,
     docFreshness: await docFreshness(ctx, now),
+    sessions: await sessionsOf(ctx, date),
   };
 }
 
 let memo: { key: string; value: Promise<TodayData> } | null = null;
 
-/** The Today record; computed again only after the vault changed or the minute turned. */
+/** Changes with every commit (git appends to HEAD's log), without starting git. */
+function commitStamp(vault: string): string {
+  try {
+    const st = statSync(join(vault, ".git", "logs", "HEAD"));
+    return `${st.size}:${st.mtimeMs}`;
+  } catch {
+    return "";
+  }
+}
+
+/** The Today record; computed again only after the vault changed, a commit landed or the minute turned. */
 export function buildToday(ctx: VaultAccess, now = new Date()): Promise<TodayData> {
-  const key = `${ctx.vault}|${ctx.index.version}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
+  const key = `${ctx.vault}|${ctx.index.version}|${commitStamp(ctx.vault)}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
   if (memo?.key !== key) {
     const value = computeToday(ctx, now);
     memo = { key, value };

@@ -100,6 +100,9 @@ describe("agent sessions: receipt and Undo session", () => {
       proposals: [{ id: (JSON.parse(proposal.text) as { id: string }).id }],
     });
     expect(receipt.start <= receipt.end).toBe(true);
+    // Today carries the same receipts.
+    const today = await app.request<{ sessions: Array<{ id: string }> }>("GET", "/api/today");
+    expect(today.body.sessions.map((s) => s.id)).toContain(id);
 
     const undo = await app.request<SessionUndone>("POST", `/api/sessions/${id}/undo`, {});
     expect(undo.status, undo.text).toBe(200);

@@ -2,10 +2,11 @@ import { useMemo } from "react";
 import { fieldOf, listOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
 import type { Notify } from "../../foundation/useNotice";
-import type { TodayData } from "@sorvanta/contract";
+import type { SessionReceipt, TodayData, TodaySessions } from "@sorvanta/contract";
 import { AgentCard } from "./AgentCard";
 import { HighlightsCard } from "./HighlightsCard";
 import { JournalCard } from "./JournalCard";
+import { SessionsCard } from "./SessionsCard";
 import { TodosCard } from "./TodosCard";
 import { proposalActions } from "./proposalActions";
 import { todayActions } from "./todayActions";
@@ -30,7 +31,7 @@ export function TodayPage(props: TodayPageProps) {
     [locale, loadToday, loadBootstrap, onNotify],
   );
   // A missing list, or anything that is not a list, reads as an empty one.
-  const data: Partial<TodayData> = todayData ?? {};
+  const data: Partial<TodayData> & TodaySessions = todayData ?? {};
   return (
     <div className="sv-page">
       <div className="sv-two-col">
@@ -54,6 +55,13 @@ export function TodayPage(props: TodayPageProps) {
           onDelete={(id) => void actions.deleteNote(id)}
         />
       </div>
+      <SessionsCard
+        locale={locale}
+        sessions={listOf<SessionReceipt>(data.sessions)}
+        onOpenNote={onOpenNote}
+        onNotify={onNotify}
+        loadToday={loadToday}
+      />
       <div className="sv-two-col">
         <TodosCard
           locale={locale}
