@@ -82,7 +82,7 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   ctx.log(`vault ${vault}: ${ctx.index.listNotes().length} notes indexed in ${Date.now() - started} ms`);
   // Sweeping folders would slow the start; it waits until requests are answered.
   void sweepTempFiles(vault);
-  // Setting up the watcher visits every file of the vault, which would hold up the first answers
+  // Setting up the watcher walks every folder of the vault, which would hold up the first answers
   // and the loading of the search index; it starts once those are done (or a few seconds on, if
   // requests keep coming). What changed on disk meanwhile (since the index was loaded) is caught
   // up with as soon as it watches.

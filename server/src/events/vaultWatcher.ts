@@ -1,10 +1,9 @@
 // Watches the vault for changes by anyone (the server, agent commands, editors, git) and keeps the
-// index, the change stream and the git queue informed.
-import { watch, type FSWatcher } from "chokidar";
-import { relative, sep } from "node:path";
+// index, the change stream and the git queue informed. One watch per folder, not per file.
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { isTempName } from "../vault/atomic";
 import { LOCK_SUFFIX } from "../vault/fileLock";
+import { FolderWatcher } from "./folderWatcher";
 
 function ignoredRel(rel: string): boolean {
   if (rel === "") return false;
@@ -21,26 +20,30 @@ export interface WatchOptions {
   indexOnly?: boolean;
 }
 
-export function watchVault(ctx: VaultAccess, options: WatchOptions = {}): { ready: Promise<void>; close: () => Promise<void> } {
-  const toRel = (abs: string) => relative(ctx.vault, abs).split(sep).join("/");
-  const watcher: FSWatcher = watch(ctx.vault, {
-    ignoreInitial: true,
-    ignored: (abs: string) => ignoredRel(toRel(abs)),
-    awaitWriteFinish: false,
-    followSymlinks: false,
-  });
-  const onFile = (abs: string) => {
-    const rel = toRel(abs);
+export interface VaultWatch {
+  /** Settles once every folder of the vault is watched. */
+  ready: Promise<void>;
+  close: () => Promise<void>;
+  /** How many folders are watched (each costs one of the kernel's watches). */
+  watchCount: () => number;
+}
+
+export function watchVault(ctx: VaultAccess, options: WatchOptions = {}): VaultWatch {
+  const onFile = (rel: string) => {
     const done = options.indexOnly ? ctx.index.refreshFile(rel) : ctx.files.touched([rel]);
     void done.catch((err: Error) => ctx.log(`watch: ${err.message}`));
   };
-  const onDir = (exists: boolean) => (abs: string) => {
-    const m = /^projects\/([^/]+)$/.exec(toRel(abs));
+  const onDir = (exists: boolean) => (rel: string) => {
+    const m = /^projects\/([^/]+)$/.exec(rel);
     if (m) ctx.index.refreshProjectFolder(m[1], exists);
   };
-  watcher.on("add", onFile).on("change", onFile).on("unlink", onFile);
-  watcher.on("addDir", onDir(true)).on("unlinkDir", onDir(false));
-  watcher.on("error", (err) => ctx.log(`watch: ${String(err)}`));
-  const ready = new Promise<void>((resolve) => watcher.once("ready", () => resolve()));
-  return { ready, close: () => watcher.close() };
+  const watcher = new FolderWatcher(ctx.vault, ignoredRel, {
+    add: onFile,
+    change: onFile,
+    unlink: onFile,
+    addDir: onDir(true),
+    unlinkDir: onDir(false),
+    error: (err) => ctx.log(`watch: ${err.message}`),
+  });
+  return { ready: watcher.ready, close: () => watcher.close(), watchCount: () => watcher.watchCount };
 }
