@@ -1,5 +1,5 @@
-// GET /api/cards and POST /api/cards/{noteId}/review.
-import type { CardsAnswer, ReviewAnswer } from "@sorvanta/contract/cardRecords";
+// GET /api/cards, POST /api/cards/{noteId}/review, the scheduler setting and the prediction scores.
+import type { CardsAnswer, RecallAccuracyAnswer, ReviewAnswer, SchedulerAnswer } from "@sorvanta/contract/cardRecords";
 import type { FastifyInstance } from "fastify";
 import { body, checkedByDomain, params } from "../http/schemaParts";
 import type { Services } from "../services/services";
@@ -11,4 +11,11 @@ export function cardRoutes(app: FastifyInstance, { cards }: Pick<Services, "card
     { schema: { params: params("noteId"), body: body({ rating: checkedByDomain }) } },
     async (req): Promise<ReviewAnswer> => cards.review(req.params.noteId, req.body?.rating),
   );
+  app.get("/api/cards/scheduler", async (): Promise<SchedulerAnswer> => cards.scheduler());
+  app.put<{ Body: { scheduler?: unknown; desiredRetention?: unknown } }>(
+    "/api/cards/scheduler",
+    { schema: { body: body({ scheduler: checkedByDomain, desiredRetention: checkedByDomain }) } },
+    async (req): Promise<SchedulerAnswer> => cards.setScheduler(req.body ?? {}),
+  );
+  app.get("/api/cards/accuracy", async (): Promise<RecallAccuracyAnswer> => cards.accuracy());
 }

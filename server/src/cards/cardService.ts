@@ -12,14 +12,36 @@ import {
   appendLogLine,
   CARDS_DIR,
   logDevice,
+  orderedReviews,
   parseReviewLog,
   replayReviews,
   reviewLogPath,
   type ReplayResult,
   type ReviewEntry,
 } from "./reviewLog";
-import { GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
-import type { CardRecord, CardsAnswer, ReviewAnswer } from "@sorvanta/contract/cardRecords";
+import { applyGrade, GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule } from "./sm2";
+import type {
+  CardRecord,
+  CardsAnswer,
+  RecallAccuracyAnswer,
+  ReviewAnswer,
+  SchedulerAnswer,
+  SchedulerName,
+  SchedulerSetting,
+} from "@sorvanta/contract/cardRecords";
+import { applyFsrsGrade, fsrsAlgorithm, isSchedulerName } from "./fsrsSchedule";
+import { FsrsParameters, fsrsParametersFile, type ParametersInUse } from "./fsrsParameters";
+import { predictionScores } from "./recallAccuracy";
+import {
+  currentSetting,
+  isRetention,
+  MAX_RETENTION,
+  MIN_RETENTION,
+  parseSettingLog,
+  settingDevice,
+  settingLogPath,
+  type SettingEntry,
+} from "./schedulerSetting";
 export type { CardRecord };
 
 /** Ids that a live note supersedes: those notes are history, not cards. */
@@ -32,10 +54,11 @@ function supersededIds(notes: readonly IndexedNote[]): Set<string> {
 /** Most cards one answer carries; `stats.dueToday` counts them all. */
 export const CARDS_PER_ANSWER = 50;
 
-function cardOf(note: IndexedNote, schedule: Schedule, today: string): CardRecord {
+function cardOf(note: IndexedNote, schedule: Schedule, today: string, scheduler: SchedulerName): CardRecord {
   const isNew = schedule.dueDay === null;
   return {
     noteId: note.id,
+    scheduler,
     project: note.project,
     type: note.type,
     schedule,
@@ -49,7 +72,7 @@ function cardOf(note: IndexedNote, schedule: Schedule, today: string): CardRecor
 }
 
 /** Due cards in review order (most overdue first, then new ones) and the head's counts. */
-export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, today: string) {
+export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, today: string, scheduler: SchedulerName = "sm2") {
   const superseded = supersededIds(notes);
   const dueNotes: Array<{ note: IndexedNote; schedule: Schedule }> = [];
   const fresh: IndexedNote[] = [];
@@ -68,7 +91,7 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
   dueNotes.sort((a, b) =>
     a.schedule.dueDay! < b.schedule.dueDay! ? -1 : a.schedule.dueDay! > b.schedule.dueDay! ? 1 : a.note.id < b.note.id ? -1 : 1,
   );
-  const due = dueNotes.slice(0, CARDS_PER_ANSWER).map(({ note, schedule }) => cardOf(note, schedule, today));
+  const due = dueNotes.slice(0, CARDS_PER_ANSWER).map(({ note, schedule }) => cardOf(note, schedule, today, scheduler));
   let introducedToday = 0;
   for (const day of replay.firstReviewDay.values()) if (day === today) introducedToday++;
   const allowance = Math.max(0, NEW_CARDS_PER_DAY - introducedToday);
@@ -76,25 +99,50 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
   fresh.sort((a, b) => (a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1));
   const dueToday = dueNotes.length + Math.min(allowance, fresh.length);
   // The page shows the first card; a long backlog is counted, not sent.
-  const cards = [...due, ...fresh.slice(0, Math.min(allowance, CARDS_PER_ANSWER - due.length)).map((n) => cardOf(n, NEW_SCHEDULE, today))];
+  const cards = [
+    ...due,
+    ...fresh.slice(0, Math.min(allowance, CARDS_PER_ANSWER - due.length)).map((n) => cardOf(n, NEW_SCHEDULE, today, scheduler)),
+  ];
   return {
     cards,
     stats: { dueToday, reviewedToday: replay.reviewedOn.get(today)?.size ?? 0, mastered, newPerDay: NEW_CARDS_PER_DAY },
   };
 }
 
+/** What the vault's card files say, read together: every review, the scheduler setting, and a key that changes with any file. */
+interface CardFiles {
+  reviews: ReviewEntry[];
+  setting: SchedulerSetting;
+  signature: string;
+}
+
+/** The schedule of every card under the setting in force, and what made it. */
+interface Replayed {
+  replay: ReplayResult;
+  setting: SchedulerSetting;
+  parameters: ParametersInUse;
+  ordered: ReviewEntry[];
+}
+
 /** The recall cards of a vault: the due ones, and reviews appended to this device's log. */
 export class CardService {
   // Parsed log files by name, kept while the file's size and modification time stay the same.
-  private readonly logCache = new Map<string, { size: number; mtimeMs: number; entries: ReviewEntry[] }>();
-  private replayMemo: { signature: string; replay: ReplayResult } | null = null;
+  private readonly logCache = new Map<string, { size: number; mtimeMs: number; reviews: ReviewEntry[]; settings: SettingEntry[] }>();
+  private replayMemo: { key: string; replayed: Replayed } | null = null;
+  private accuracyMemo: { key: string; answer: RecallAccuracyAnswer } | null = null;
+  readonly fsrsParameters: FsrsParameters;
 
-  constructor(private readonly ctx: VaultAccess) {}
+  constructor(
+    private readonly ctx: VaultAccess,
+    parametersFile = fsrsParametersFile(ctx.vault),
+  ) {
+    this.fsrsParameters = new FsrsParameters(parametersFile, (line) => ctx.log(line));
+  }
 
   /** Due cards in review order and the head's counts (GET /api/cards). */
   async due(now = new Date()): Promise<CardsAnswer> {
-    const replay = await this.currentReplay();
-    return dueCards(this.ctx.index.listNotes(), replay, localDay(now));
+    const { replay, setting } = await this.currentReplay();
+    return { ...dueCards(this.ctx.index.listNotes(), replay, localDay(now), setting.scheduler), setting };
   }
 
   /** Appends one review to this device's log and answers the card's new schedule. */
@@ -110,37 +158,83 @@ export class CardService {
     const entry: ReviewEntry = { at: now.toISOString(), day: localDay(now), noteId: note.id, rating, device };
     await appendLogLine(ctx.files.resolveVaultPath(rel).abs, JSON.stringify(entry));
     await ctx.files.touched([rel]);
-    const replay = await this.currentReplay();
+    const { replay } = await this.currentReplay();
     return { ok: true, noteId: note.id, rating, schedule: replay.schedules.get(note.id) ?? NEW_SCHEDULE };
   }
 
-  /** The replay of every device's log, done again only when a log file changed. */
-  private async currentReplay(): Promise<ReplayResult> {
-    const signature: string[] = [];
-    const entries = await this.readAllReviews(signature);
-    const key = signature.join("|");
-    if (this.replayMemo?.signature !== key) {
-      const replay = replayReviews(entries);
-      this.replayMemo = { signature: key, replay };
-      // Once per change of the logs, not per request.
-      for (const e of replay.skipped)
-        this.ctx.log(`recall cards: skipped a review of note ${e.noteId} from device ${e.device}: its day "${e.day}" is not a date`);
-    }
-    return this.replayMemo.replay;
+  /** The scheduler in force and the FSRS parameters it would use (GET /api/cards/scheduler). */
+  async scheduler(): Promise<SchedulerAnswer> {
+    const { setting, parameters } = await this.currentReplay();
+    return { setting, parameters: parameters.info };
   }
 
-  private async readAllReviews(signature: string[] = []): Promise<ReviewEntry[]> {
+  /** Records a change of scheduler in this device's setting file (PUT /api/cards/scheduler). */
+  async setScheduler(input: { scheduler?: unknown; desiredRetention?: unknown }, now = new Date()): Promise<SchedulerAnswer> {
+    const { setting: before } = await this.currentReplay();
+    const scheduler = input.scheduler ?? before.scheduler;
+    const desiredRetention = input.desiredRetention ?? before.desiredRetention;
+    if (!isSchedulerName(scheduler)) throw badRequest("unknown scheduler", 'Choose the scheduler "sm2" or "fsrs".');
+    if (!isRetention(desiredRetention))
+      throw badRequest(
+        "desired retention out of range",
+        `Set the desired retention to a number from ${MIN_RETENTION} to ${MAX_RETENTION} (0.9 means a card is due when you would still recall it 9 times in 10).`,
+      );
+    const rel = settingLogPath(await deviceId());
+    const line = JSON.stringify({ at: now.toISOString(), scheduler, desiredRetention });
+    await appendLogLine(this.ctx.files.resolveVaultPath(rel).abs, line);
+    await this.ctx.files.touched([rel]);
+    return this.scheduler();
+  }
+
+  /** How well SM-2 and FSRS would have predicted the answers in the review logs (GET /api/cards/accuracy). */
+  async accuracy(): Promise<RecallAccuracyAnswer> {
+    const replayed = await this.currentReplay();
+    const key = this.replayMemo!.key;
+    if (this.accuracyMemo?.key !== key) {
+      const algorithm = fsrsAlgorithm(replayed.parameters.w, replayed.setting.desiredRetention);
+      this.accuracyMemo = { key, answer: { scores: predictionScores(replayed.ordered, algorithm), parameters: replayed.parameters.info } };
+    }
+    return this.accuracyMemo.answer;
+  }
+
+  /** The replay of every device's log, done again only when a card file or the FSRS parameters changed. */
+  private async currentReplay(): Promise<Replayed> {
+    const files = await this.readCardFiles();
+    const ordered = orderedReviews(files.reviews);
+    const parameters = await this.fsrsParameters.forReviews(ordered);
+    const { setting } = files;
+    const key = `${files.signature}#${setting.scheduler}:${setting.desiredRetention}#${parameters.info.source}:${parameters.w.join(",")}`;
+    if (this.replayMemo?.key !== key) {
+      let replay: ReplayResult;
+      if (setting.scheduler === "fsrs") {
+        const algorithm = fsrsAlgorithm(parameters.w, setting.desiredRetention);
+        replay = replayReviews(ordered, (before, grade, day) => applyFsrsGrade(algorithm, before, grade, day));
+      } else replay = replayReviews(ordered, applyGrade);
+      // Once per change of the logs, not per request.
+      if (this.replayMemo?.key.split("#")[0] !== files.signature)
+        for (const e of replay.skipped)
+          this.ctx.log(`recall cards: skipped a review of note ${e.noteId} from device ${e.device}: its day "${e.day}" is not a date`);
+      this.replayMemo = { key, replayed: { replay, setting, parameters, ordered } };
+    }
+    // The fit's state changes without the files changing.
+    return { ...this.replayMemo.replayed, parameters };
+  }
+
+  private async readCardFiles(): Promise<CardFiles> {
     const dir = join(this.ctx.vault, CARDS_DIR);
     let names: string[];
     try {
       names = await fs.readdir(dir);
     } catch {
-      return [];
+      return { reviews: [], setting: currentSetting([]), signature: "" };
     }
-    const all: ReviewEntry[] = [];
+    const reviews: ReviewEntry[] = [];
+    const settings: SettingEntry[] = [];
+    const signature: string[] = [];
     for (const name of names.sort()) {
-      const device = logDevice(name);
-      if (device === null) continue;
+      const reviewDevice = logDevice(name);
+      const settingOf = reviewDevice === null ? settingDevice(name) : null;
+      if (reviewDevice === null && settingOf === null) continue;
       const abs = join(dir, name);
       const st = await fs.stat(abs).catch(() => null);
       if (!st?.isFile()) continue;
@@ -148,12 +242,18 @@ export class CardService {
       let hit = this.logCache.get(key);
       if (!hit || hit.size !== st.size || hit.mtimeMs !== st.mtimeMs) {
         const text = await fs.readFile(abs, "utf8").catch(() => "");
-        hit = { size: st.size, mtimeMs: st.mtimeMs, entries: parseReviewLog(text, device) };
+        hit = {
+          size: st.size,
+          mtimeMs: st.mtimeMs,
+          reviews: reviewDevice !== null ? parseReviewLog(text, reviewDevice) : [],
+          settings: settingOf !== null ? parseSettingLog(text, settingOf) : [],
+        };
         this.logCache.set(key, hit);
       }
       signature.push(`${key}:${st.size}:${st.mtimeMs}`);
-      all.push(...hit.entries);
+      reviews.push(...hit.reviews);
+      settings.push(...hit.settings);
     }
-    return all;
+    return { reviews, setting: currentSetting(settings), signature: signature.join("|") };
   }
 }

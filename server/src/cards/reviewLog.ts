@@ -4,6 +4,9 @@
 import { appendLocked } from "../vault/lockedAppend";
 import { applyGrade, isGrade, NEW_SCHEDULE, type Grade, type Schedule } from "./sm2";
 
+/** One scheduler's step: a card's schedule after a grade on a local day. Pure. */
+export type ApplyGrade = (before: Schedule, grade: Grade, day: string) => Schedule;
+
 export const CARDS_DIR = ".sorvanta/cards";
 const LOG_NAME = /^reviews-([A-Za-z0-9_-]{1,64})\.jsonl$/;
 
@@ -56,10 +59,15 @@ const byTime = (a: Timed, b: Timed) => {
 
 type Timed = ReviewEntry & { t: number };
 
-/** Replays reviews in time order (whatever order they come in) into one schedule per card. */
-export function replayReviews(entries: readonly ReviewEntry[]): ReplayResult {
+/** Reviews in replay order: by time, then device, note and grade, whatever order they come in. */
+export function orderedReviews(entries: readonly ReviewEntry[]): ReviewEntry[] {
   // The sort is stable, so entries equal in every field keep their order and give the same result.
-  const ordered = entries.map((e) => Object.assign({ t: Date.parse(e.at) }, e)).sort(byTime);
+  return entries.map((e) => Object.assign({ t: Date.parse(e.at) }, e)).sort(byTime);
+}
+
+/** Replays reviews in time order (whatever order they come in) into one schedule per card, with SM-2 unless told otherwise. */
+export function replayReviews(entries: readonly ReviewEntry[], apply: ApplyGrade = applyGrade): ReplayResult {
+  const ordered = orderedReviews(entries);
   const schedules = new Map<string, Schedule>();
   const firstReviewDay = new Map<string, string>();
   const reviewedOn = new Map<string, Set<string>>();
@@ -67,7 +75,7 @@ export function replayReviews(entries: readonly ReviewEntry[]): ReplayResult {
   for (const e of ordered) {
     let next: Schedule;
     try {
-      next = applyGrade(schedules.get(e.noteId) ?? NEW_SCHEDULE, e.rating, e.day);
+      next = apply(schedules.get(e.noteId) ?? NEW_SCHEDULE, e.rating, e.day);
     } catch {
       skipped.push({ at: e.at, day: e.day, noteId: e.noteId, rating: e.rating, device: e.device });
       continue;

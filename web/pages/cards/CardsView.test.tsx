@@ -1,12 +1,16 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { requestLines, stubServer, type FakeAnswer } from "../shared/fakeServer";
+import { requestLines as allRequestLines, stubServer, type FakeAnswer, type SeenRequest } from "../shared/fakeServer";
 import { CardsView } from "./CardsView";
 import type { CardRecord, CardsAnswer as ServerAnswer } from "@sorvanta/contract";
 import type { RecordParts } from "../shared/recordParts";
 
 afterEach(() => vi.unstubAllGlobals());
+
+// The card flow's requests; the prediction scores below the card load on their own.
+const cardRequests = (seen: readonly SeenRequest[]) => seen.filter((r) => r.path !== "/api/cards/accuracy");
+const requestLines = (seen: readonly SeenRequest[]) => allRequestLines(cardRequests(seen));
 
 // Answers as the cases write them: only the parts each one looks at.
 type RecallCard = RecordParts<CardRecord>;
@@ -52,7 +56,7 @@ describe("CardsView", () => {
     expect(screen.getByText("Reviewed Today: 1")).toBeInTheDocument();
     expect(screen.getByText("Mastered (≥21d): 4")).toBeInTheDocument();
     expect(within(box()).getByText("[alpha] · decision")).toBeInTheDocument();
-    expect(within(box()).getByText("Interval: 6d · EF 2.36")).toBeInTheDocument();
+    expect(within(box()).getByText("SM-2 · Interval: 6d · EF 2.36")).toBeInTheDocument();
     expect(screen.getByTestId("flashcard-reveal-hint")).toHaveTextContent("Click card to reveal conclusion");
     expect(screen.queryByTestId("flashcard-Actions")).toBeNull();
 
@@ -83,7 +87,7 @@ describe("CardsView", () => {
     await vi.waitFor(() =>
       expect(requestLines(seen)).toEqual(["GET /api/cards", "POST /api/cards/20250101-a%2Fb/review", "GET /api/cards"]),
     );
-    expect(seen[1].body).toEqual({ rating: "hard" });
+    expect(cardRequests(seen)[1].body).toEqual({ rating: "hard" });
     expect(onNotify).toHaveBeenCalledWith("Reviewed: hard");
     await vi.waitFor(() => expect(screen.getByTestId("flashcard-reveal-hint")).toBeInTheDocument());
     expect(screen.queryByTestId("flashcard-Actions")).toBeNull();
@@ -123,7 +127,7 @@ describe("CardsView", () => {
   ])("shows the all-done line for %s, with missing counts as 0", async (_name, answer) => {
     const seen = stubServer(() => (answer === null ? { status: 500, body: { error: "down" } } : { body: answer }));
     const { onNotify } = mount();
-    await vi.waitFor(() => expect(seen).toHaveLength(1));
+    await vi.waitFor(() => expect(cardRequests(seen)).toHaveLength(1));
     // The page shows the all-done line before the answer too: wait for the answer's count.
     expect(await screen.findByText(`Reviewed Today: ${answer?.stats?.reviewedToday ?? 0}`)).toBeInTheDocument();
     expect(screen.getByText("🎉 All due recall cards reviewed for today!")).toBeInTheDocument();
@@ -142,5 +146,52 @@ describe("CardsView", () => {
     await user.click(screen.getByTestId("card-grade-good"));
     expect(await screen.findByText("🎉 今日待复习卡片已全部完成！")).toBeInTheDocument();
     expect(onNotify).toHaveBeenCalledWith("已记录复习反馈：good");
+  });
+
+  it("names the scheduler in the title and the meta line, and shows how well each one predicted the answers", async () => {
+    const fsrsCard = card("20250101-aaaaaa", {
+      scheduler: "fsrs",
+      schedule: { intervalDays: 12, easeFactor: 2.5, stability: 11.26, difficulty: 5.17 },
+    });
+    const bin = (from: number, reviews: number, predicted: number, recalled: number) => ({
+      from,
+      to: from + 0.1,
+      reviews,
+      predicted,
+      recalled,
+    });
+    stubServer(({ path }) => {
+      if (path === "/api/cards") return { body: { cards: [fsrsCard], stats: {}, setting: { scheduler: "fsrs", desiredRetention: 0.9 } } };
+      if (path === "/api/cards/accuracy")
+        return {
+          body: {
+            scores: [
+              { scheduler: "sm2", reviews: 480, logLoss: 0.6123, rmseBins: 0.21, bins: [bin(0.9, 480, 0.95, 0.71)] },
+              {
+                scheduler: "fsrs",
+                reviews: 480,
+                logLoss: 0.3411,
+                rmseBins: 0.03,
+                bins: [bin(0.7, 200, 0.75, 0.73), bin(0.9, 280, 0.93, 0.9)],
+              },
+            ],
+            parameters: { source: "fitted", reviewsFitted: 400, reviewsNeeded: 400, fitting: false, w: [] },
+          },
+        };
+      return { status: 404, body: { error: "unknown" } };
+    });
+    mount();
+    expect(await screen.findByText("🃏 Recall Flashcards (FSRS)")).toBeInTheDocument();
+    expect(within(box()).getByText("FSRS · Interval: 12d · S 11.3d · D 5.2")).toBeInTheDocument();
+    const scores = await screen.findByTestId("recall-scores");
+    const rows = within(scores)
+      .getAllByRole("row")
+      .map((r) => r.textContent);
+    expect(rows.slice(1)).toEqual(["SM-20.61221%", "FSRS0.3413%"]);
+    const calibration = within(screen.getByTestId("recall-calibration"))
+      .getAllByRole("row")
+      .map((r) => r.textContent);
+    expect(calibration.slice(1)).toEqual(["70–80%–75% → 73% (200)", "90–100%95% → 71% (480)93% → 90% (280)"]);
+    expect(screen.getByTestId("recall-accuracy")).toHaveTextContent("fitted to 400 of these same reviews");
   });
 });

@@ -1,9 +1,10 @@
 import type { CardRecord, CardsAnswer, Grade } from "@sorvanta/contract";
 import { useCallback, useEffect, useState } from "react";
 import { apiRequest } from "../../foundation/api";
-import { listOf, numberOf } from "../../foundation/recordFields";
+import { fieldOf, listOf, numberOf } from "../../foundation/recordFields";
 import type { Locale } from "../../foundation/texts";
 import { Flashcard } from "./Flashcard";
+import { RecallAccuracy } from "./RecallAccuracy";
 
 export interface CardsViewProps {
   locale: Locale;
@@ -42,6 +43,7 @@ export function CardsView({ locale, onOpenNote, onNotify }: CardsViewProps) {
 
   const card: CardRecord | undefined = listOf<CardRecord>(answer?.cards)[0];
   const stats = answer?.stats;
+  const schedulerName = fieldOf(answer?.setting, "scheduler") === "fsrs" ? "FSRS" : "SM-2";
 
   const grade = async (rating: Grade) => {
     if (!card || grading) return;
@@ -62,7 +64,7 @@ export function CardsView({ locale, onOpenNote, onNotify }: CardsViewProps) {
     <div className="sv-page" data-testid="cards-view">
       <section className="sv-card">
         <div className="sv-card-head">
-          <h3>{`🃏 ${zh ? "回忆卡片（SM-2 间隔重复）" : "Recall Flashcards (SM-2)"}`}</h3>
+          <h3>{`🃏 ${zh ? `回忆卡片（${schedulerName} 间隔重复）` : `Recall Flashcards (${schedulerName})`}`}</h3>
           <div className="sv-btn-row">
             <span className="sv-author-tag">{`Due: ${numberOf(stats?.dueToday)}`}</span>
             <span className="sv-author-tag">{`Reviewed Today: ${numberOf(stats?.reviewedToday)}`}</span>
@@ -93,6 +95,7 @@ export function CardsView({ locale, onOpenNote, onNotify }: CardsViewProps) {
           <p className="sv-muted">{zh ? "🎉 今日待复习卡片已全部完成！" : "🎉 All due recall cards reviewed for today!"}</p>
         )}
       </section>
+      <RecallAccuracy locale={locale} refreshOn={answer} />
     </div>
   );
 }

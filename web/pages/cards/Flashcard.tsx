@@ -11,6 +11,16 @@ export interface FlashcardProps {
   onOpenNote: (id: string) => void;
 }
 
+const oneDecimal = (x: unknown) => (typeof x === "number" && Number.isFinite(x) ? (Math.round(x * 10) / 10).toString() : "?");
+
+/** The schedule as the scheduler in use sees it: SM-2's ease, or FSRS's stability and difficulty. */
+export function scheduleLine(card: Pick<CardRecord, "scheduler" | "schedule">): string {
+  const interval = `Interval: ${card.schedule.intervalDays}d`;
+  if (card.scheduler === "fsrs")
+    return `FSRS · ${interval} · S ${oneDecimal(card.schedule.stability)}d · D ${oneDecimal(card.schedule.difficulty)}`;
+  return `SM-2 · ${interval} · EF ${card.schedule.easeFactor}`;
+}
+
 /** One card: the question on the front; face up, the note's title, conclusion and key points. */
 export function Flashcard({ locale, card, faceUp, onTurn, onOpenNote }: FlashcardProps) {
   const zh = locale === "zh";
@@ -26,7 +36,7 @@ export function Flashcard({ locale, card, faceUp, onTurn, onOpenNote }: Flashcar
     >
       <div className="sv-note-meta">
         <span>{`[${card.project}] · ${card.type}`}</span>
-        <span>{`Interval: ${card.schedule.intervalDays}d · EF ${card.schedule.easeFactor}`}</span>
+        <span>{scheduleLine(card)}</span>
       </div>
       <h2 className="sv-card-prompt">{card.prompt}</h2>
       {faceUp ? (

@@ -8,6 +8,7 @@ import type { Notify } from "../../foundation/useNotice";
 import { AboutBanner } from "./AboutBanner";
 import { AgentsCard } from "./AgentsCard";
 import { ModelCard } from "./ModelCard";
+import { RecallSchedulerCard } from "./RecallSchedulerCard";
 import { settingsActions } from "./settingsActions";
 import type { SettingsFields } from "./settingsFields";
 import { SyncCard } from "./SyncCard";
@@ -69,6 +70,7 @@ export function SettingsView({ locale, bootstrap, fields, loadBootstrap, onNotif
           onTidy={() => void actions.tidy()}
         />
       </div>
+      <RecallSchedulerCard locale={locale} onNotify={onNotify} />
     </div>
   );
 }
