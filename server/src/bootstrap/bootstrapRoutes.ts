@@ -1,9 +1,11 @@
 import type { FastifyInstance } from "fastify";
 import type { Bootstrap } from "@sorvanta/contract/bootstrapRecords";
+import type { StartupProgress } from "@sorvanta/contract/startupRecords";
 import { EMPTY_LLM } from "../model/llmSettings";
 import type { Services } from "../services/services";
 import { maskLlm } from "../settings/configStore";
 import { proposalsForUi } from "../today/todayData";
+import { STARTUP_PATH } from "./startupProgress";
 
 type BootstrapServices = Pick<Services, "vault" | "index" | "syncStatus" | "config" | "modelQueue">;
 
@@ -23,4 +25,7 @@ export function bootstrapRoutes(app: FastifyInstance, s: BootstrapServices): voi
       queue: s.modelQueue.waiting(),
     };
   });
+
+  // Before the routes exist the server answers this itself (startupProgress.ts); from now on, done.
+  app.get(STARTUP_PATH, async (): Promise<StartupProgress> => ({ ready: true, ...s.index.loadProgress() }));
 }

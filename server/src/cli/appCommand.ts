@@ -4,6 +4,7 @@
 import { realpathSync } from "node:fs";
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import { watchVault } from "../events/vaultWatcher";
+import { answerStartupProgress } from "../bootstrap/startupProgress";
 import { removeStaleIndexLock } from "../git/staleIndexLock";
 import { createApp } from "../http/createApp";
 import { RequestsInFlight } from "../http/requestsInFlight";
@@ -48,6 +49,8 @@ export async function appCommand(args: ParsedArgs): Promise<void> {
   const waiting: Array<[IncomingMessage, ServerResponse]> = [];
   const inFlight = new RequestsInFlight();
   const server = createServer((req, res) => {
+    // The window's question "how far is it?" is answered while everything else waits.
+    if (!handler && answerStartupProgress(req, res, ctx.listening.port, () => ({ ready: false, ...ctx.index.loadProgress() }))) return;
     inFlight.track(req, res);
     if (handler) handler(req, res);
     else waiting.push([req, res]);

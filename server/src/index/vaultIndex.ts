@@ -14,6 +14,9 @@ import { SAVE_SOON_MS, StartupCache } from "./startupCache";
 import { statInBackground } from "./statInBackground";
 import { classifyVaultPath, type VaultPathKind } from "./vaultPaths";
 
+/** The longest `load` holds the event loop before it lets waiting I/O in. */
+const GIVE_WAY_MS = 50;
+
 type IndexedKind = Exclude<VaultPathKind, { kind: "other" }>;
 
 export class VaultIndex {
@@ -26,6 +29,7 @@ export class VaultIndex {
   private listeners = new Set<IndexListener>();
   private inFlight = new Map<string, Promise<void>>();
   private startupCache: StartupCache;
+  private loaded = { indexed: 0, total: 0 };
 
   /** Grows with every change; lets readers keep results computed from an unchanged index. */
   version = 0;
@@ -40,6 +44,11 @@ export class VaultIndex {
    */
   async load(cacheFile?: string): Promise<void> {
     const { projects, notes, others } = walkLayout(this.root);
+    this.loaded = { indexed: 0, total: notes.length + others.length };
+    // Reading a large vault for the first time takes a while: the event loop gets a turn now and
+    // then, so the window can ask how far it is (the other requests wait for the index).
+    let turnAt = performance.now();
+    const nextTurn = () => new Promise<number>((resolve) => setImmediate(() => resolve(performance.now())));
     // The notes are checked against the disk on a worker while the cache is read here.
     const stats =
       cacheFile && existsSync(cacheFile)
@@ -54,6 +63,8 @@ export class VaultIndex {
     let misses = 0;
     for (const p of projects) this.projectsByName.set(p, { name: p, indexMtimeMs: 0, indexContent: null });
     for (let i = 0; i < notes.length; i++) {
+      this.loaded.indexed = i;
+      if (performance.now() - turnAt >= GIVE_WAY_MS) turnAt = await nextTurn();
       const { rel, project, archived } = notes[i];
       const hit = onDisk ? cache.get(rel) : undefined;
       if (
@@ -73,15 +84,23 @@ export class VaultIndex {
       if (note) this.notes.put(rel, note);
     }
     for (const rel of others) {
+      this.loaded.indexed++;
+      if (performance.now() - turnAt >= GIVE_WAY_MS) turnAt = await nextTurn();
       const what = classifyVaultPath(rel);
       if (what.kind === "other") continue;
       const file = readNow(join(this.root, rel));
       this.apply(rel, what, file && { ...file, text: file.buf.toString("utf8") }, false);
     }
+    this.loaded.indexed = this.loaded.total;
     if (cacheFile && this.notes.size >= CACHE_MIN_NOTES) {
       this.startupCache.keepIn(cacheFile, startup);
       if (misses > 0 || cache.size !== this.notes.size) this.startupCache.saveSoon(SAVE_SOON_MS);
     }
+  }
+
+  /** How far `load` is: files read (or taken from the start-up cache) of those it found. */
+  loadProgress(): { indexed: number; total: number } {
+    return { ...this.loaded };
   }
 
   /**
