@@ -26,6 +26,7 @@ import { createPageMemory } from "./pageMemory";
 import { startRoute, type NavPage, type Route } from "./route";
 import { hasSyncConflicts, syncChipText, syncFailure, todayBadgeCount } from "./shellChips";
 import { Sidebar } from "./Sidebar";
+import { StartupProgress } from "./StartupProgress";
 import { TopBar } from "./TopBar";
 import { useQuickLog } from "./useQuickLog";
 
@@ -204,6 +205,8 @@ export function AppShell({ loaders = emptyPageLoaders }: AppShellProps) {
           onCreateProject={startCreateProject}
         />
         <main className="sv-main">
+          {/* A first start of a big vault: how far the server is, until the first records arrive. */}
+          {bootstrap === null && <StartupProgress texts={texts} />}
           {/* A page that failed on one document, project or note is drawn again for the next: the route says what is shown. */}
           <PageErrorBoundary key={route.page} shown={JSON.stringify(route)}>
             {/* Pages other than Today are fetched on demand (main.tsx preloads them after the first paint); until one is there, the main area stays empty rather than flash a placeholder. */}

@@ -39,6 +39,8 @@ const en = {
   proposalShow: "Show changes",
   proposalHide: "Hide changes",
   proposalLoading: "Loading the changes…",
+  startupListing: "Opening the vault…",
+  startupIndexed: "Indexing the vault: {n} of {total} files",
   proposalStale:
     "This document changed after the proposal was made, so it cannot be approved. Reject it and ask the agent to propose again.",
   proposalDeletes: "Approving moves this document to the trash. The text that would go:",
@@ -172,6 +174,8 @@ const zh: UiTextRecord = {
   proposalShow: "查看改动",
   proposalHide: "收起改动",
   proposalLoading: "正在载入改动…",
+  startupListing: "正在打开笔记库…",
+  startupIndexed: "正在建立索引：{n} / {total} 个文件",
   proposalStale: "提议之后该文档已被修改，无法确认执行。请拒绝，并让 Agent 重新提议。",
   proposalDeletes: "确认后该文档将移入回收站。将被删除的内容：",
   proposalCreates: "确认后将新建该文档。",
