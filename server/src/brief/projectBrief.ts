@@ -5,6 +5,7 @@ import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { notFound } from "../errors";
 import type { IndexedNote } from "../index/indexEntries";
 import { projectHeader } from "../projects/projectIndexDoc";
+import type { StaleMarks } from "./staleNotes";
 
 /** The whole brief stays within this many words (a Chinese word counts as one). */
 export const BRIEF_WORD_CAP = 400;
@@ -32,24 +33,36 @@ function clipWords(text: string, cap: number): string {
 
 const newest = (a: IndexedNote, b: IndexedNote) => (a.updatedMs < b.updatedMs ? 1 : a.updatedMs > b.updatedMs ? -1 : a.id < b.id ? 1 : -1);
 
-function item(n: IndexedNote): string {
+function item(n: IndexedNote, stale?: StaleMarks): string {
   const who = n.by && n.by !== "human" ? `, by ${n.by}` : "";
   const conclusion = n.conclusion ? ` — ${n.conclusion}` : "";
-  return `- [[${n.id}]] ${n.title}${conclusion} (${(n.updated || n.created).slice(0, 10)}${who})`;
+  const mark = stale?.has(n.id) ? " ⚠ may be stale" : "";
+  return `- [[${n.id}]] ${n.title}${conclusion} (${(n.updated || n.created).slice(0, 10)}${who})${mark}`;
 }
 
-function statusOf(ctx: VaultAccess, project: string): string {
+export interface BriefOptions {
+  /** The word budget of the whole brief (BRIEF_WORD_CAP when absent). */
+  words?: number;
+  /** Notes whose code moved on, with why; marked, and listed in a section of their own. */
+  stale?: StaleMarks;
+  /** What others wrote since the reading agent's last session; first when it has lines. */
+  since?: { title: string; lines: string[] };
+}
+
+function statusOf(ctx: VaultAccess, project: string, cap = STATUS_WORD_CAP): string {
   const content = ctx.index.project(project)?.indexContent;
   if (!content) return "";
   // The index's own title repeats the project name; the lines under it are the status.
   const header = projectHeader(content)
     .replace(/^#\s+.*\n*/, "")
     .trim();
-  return clipWords(header, STATUS_WORD_CAP);
+  return clipWords(header, cap);
 }
 
 /** The brief of one project, or of every live project when `project` is absent. */
-export function projectBrief(ctx: VaultAccess, project?: string): string {
+export function projectBrief(ctx: VaultAccess, project?: string, options: BriefOptions = {}): string {
+  const budget = options.words ?? BRIEF_WORD_CAP;
+  const stale = options.stale;
   if (project !== undefined && project !== "library" && !ctx.index.project(project)) {
     throw notFound("unknown project", `There is no project "${project}" in the vault at ${ctx.vault}.`);
   }
@@ -59,8 +72,9 @@ export function projectBrief(ctx: VaultAccess, project?: string): string {
   for (const n of notes) if (n.supersedes) replacedBy.set(n.supersedes, n.id);
 
   const sections: Array<{ title: string; lines: string[] }> = [];
+  if (options.since?.lines.length) sections.push(options.since);
   if (project !== undefined) {
-    const status = statusOf(ctx, project);
+    const status = statusOf(ctx, project, Math.min(STATUS_WORD_CAP, Math.floor(budget / 3)));
     if (status) sections.push({ title: "Status", lines: [status] });
   } else {
     const lines = ctx.index.projects().map((p) => {
@@ -77,8 +91,18 @@ export function projectBrief(ctx: VaultAccess, project?: string): string {
       .filter((n) => n.type === "decision")
       .sort(newest)
       .slice(0, ITEMS_PER_SECTION)
-      .map(item),
+      .map((n) => item(n, stale)),
   });
+  if (stale?.size) {
+    sections.push({
+      title: "May be stale — the code they name moved on; check before relying on them",
+      lines: live
+        .filter((n) => stale.has(n.id))
+        .sort(newest)
+        .slice(0, ITEMS_PER_SECTION)
+        .map((n) => `- [[${n.id}]] ${n.title}: ${stale.get(n.id)!.join("; ")}`),
+    });
+  }
   sections.push({
     title: "Superseded — do not rely on these",
     lines: notes
@@ -93,7 +117,7 @@ export function projectBrief(ctx: VaultAccess, project?: string): string {
       .filter((n) => n.type === "todo" && n.status !== "done")
       .sort(newest)
       .slice(0, ITEMS_PER_SECTION)
-      .map(item),
+      .map((n) => item(n, stale)),
   });
 
   const heading = project === undefined ? "# Sorvanta vault — all projects" : `# Sorvanta vault — project "${project}"`;
@@ -102,7 +126,7 @@ export function projectBrief(ctx: VaultAccess, project?: string): string {
     `Vault: ${ctx.vault}. Search it and write to it with the sorvanta tools; propose changes to a person's documents instead of editing them.`,
   ];
   // Room is kept for the closing line that says something was left out.
-  const limit = BRIEF_WORD_CAP - countWords(MORE);
+  const limit = budget - countWords(MORE);
   let words = countWords(out.join("\n"));
   let cut = false;
   for (const section of sections) {

@@ -3,18 +3,21 @@
 // write is in git with the agent's name whether or not the app is running.
 import type { McpServer } from "@modelcontextprotocol/sdk/server/mcp.js";
 import { z } from "zod";
-import { projectBrief } from "../brief/projectBrief";
+import { agentBrief, BRIEF_WORDS_MAX, BRIEF_WORDS_MIN } from "../brief/agentBrief";
+import { BRIEF_WORD_CAP } from "../brief/projectBrief";
+import { staleMarks } from "../brief/staleNotes";
 import { writeAsAgent } from "../cli/agentContext";
 import { documentPath } from "../doc/documentPath";
 import { notFound } from "../errors";
 import { AGENT_LINE_LIMIT } from "../journal/journalService";
 import { logToJournal } from "../journal/logToJournal";
-import { BULLETS_MAX, CONCLUSION_MAX, TITLE_MAX } from "../notes/noteService";
+import { BULLETS_MAX, CONCLUSION_MAX, PATHS_MAX, TITLE_MAX } from "../notes/noteService";
 import { NOTE_TYPES, JOURNAL_SYMBOLS } from "../notes/noteTypes";
 import { PROPOSAL_CONTENT_MAX } from "../proposals/proposalService";
 import type { SearchIndexHolder } from "../search/vaultSearchIndex";
 import type { VaultServices } from "../services/vaultServices";
-import { toolResult } from "./toolResult";
+import { similarDecision } from "./similarDecision";
+import { toolError, toolResult } from "./toolResult";
 
 export interface ToolSession {
   /** The vault services of this process, and its search index (started on the first search). */
@@ -109,11 +112,28 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
           .describe("The code commit the note is about"),
         cue: z.string().max(200).optional().describe("A question the note answers, for recall"),
         supersedes: noteId.optional().describe("Id of an earlier note this one replaces; that note is marked superseded"),
+        paths: z
+          .array(z.string().min(1).max(300))
+          .max(PATHS_MAX)
+          .optional()
+          .describe(
+            "Files or folders of the repository the note is about, relative to its top folder; the brief marks the note stale once they change a lot",
+          ),
         project: projectName.optional(),
       },
     },
-    (a) =>
-      write(async () => {
+    async (a) => {
+      // A decision that reads like an active one of the same project should replace it, not sit beside it.
+      if (a.type === "decision" && !a.supersedes) {
+        await s.ready;
+        const twin = similarDecision(ctx.index.listNotes(), a.project ?? s.project, `${a.title}\n${a.conclusion}`);
+        if (twin)
+          return toolError(
+            `Not written: it reads like the active decision ${twin.id} "${twin.title}" of this project. ` +
+              `If it replaces that decision, call add_note again with supersedes: "${twin.id}"; if it is a different decision, reword its title and conclusion.`,
+          );
+      }
+      return write(async () => {
         const created = await ctx.notes.create({
           type: a.type,
           title: a.title,
@@ -123,11 +143,13 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
           commit: a.commit,
           cue: a.cue,
           supersedes: a.supersedes,
+          paths: a.paths,
           project: a.project ?? s.project,
           by: s.agent(),
         });
         return JSON.stringify(created);
-      }),
+      });
+    },
   );
 
   const reason = z.string().min(1).max(200).describe("Why, in a sentence the user reads when deciding");
@@ -188,6 +210,9 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
           new Date(),
           a.limit ?? 20,
         );
+        // Hits that name code are checked against their repository and marked when it moved on.
+        const notes = hits.map((h) => ctx.index.getNote(h.id)).filter((n) => n !== undefined);
+        const stale = await staleMarks(ctx, notes);
         return JSON.stringify(
           hits.map(({ id, type, project, created, title, conclusion, by, status }) => ({
             id,
@@ -198,6 +223,8 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
             conclusion,
             by,
             status,
+            ...(ctx.index.getNote(id)?.paths?.length ? { paths: ctx.index.getNote(id)!.paths } : {}),
+            ...(stale.has(id) ? { may_be_stale: stale.get(id) } : {}),
           })),
         );
       }),
@@ -240,9 +267,20 @@ export function registerVaultTools(server: McpServer, s: ToolSession): void {
     "project_context",
     {
       title: "The project's brief",
-      description: "Where the project stands: its status, newest decisions, superseded notes and open to-dos, in a few hundred words.",
-      inputSchema: { project: projectName.optional() },
+      description:
+        "Where the project stands: what others wrote since your last session, its status, newest decisions, notes that may be stale, superseded notes and open to-dos, within a word budget.",
+      inputSchema: {
+        project: projectName.optional(),
+        words: z
+          .number()
+          .int()
+          .min(BRIEF_WORDS_MIN)
+          .max(BRIEF_WORDS_MAX)
+          .optional()
+          .describe(`Word budget of the brief (${BRIEF_WORD_CAP} when left out)`),
+      },
     },
-    ({ project }) => run(async () => projectBrief(ctx, project ?? s.project)),
+    ({ project, words }) =>
+      run(async () => agentBrief(ctx, { project: project ?? s.project, words, agent: s.agent(), session: s.session })),
   );
 }

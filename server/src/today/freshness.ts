@@ -6,6 +6,7 @@ import { FRESHNESS_PATH, projectIndexPath } from "../index/vaultPaths";
 import { isoWithOffset } from "../vault/clock";
 import { readWithHash, sha256 } from "../vault/atomic";
 import type { FreshnessItem } from "@sorvanta/contract/todayRecords";
+import { staleMarks } from "../brief/staleNotes";
 export type { FreshnessItem };
 
 type Confirmations = Record<string, { confirmedAt: string; hash: string }>;
@@ -60,7 +61,24 @@ export async function docFreshness(ctx: VaultAccess, now = new Date()): Promise<
     if (dirtyCodeTouch) parts.push(`code changed since (commit ${[...new Set(entry.code)].slice(0, 3).join(", ")})`);
     items.push({ docPath: projectIndexPath(name), reason: parts.join("; "), dirtyCodeTouch, possiblyStale });
   }
-  return items;
+  return [...items, ...(await staleNoteItems(ctx, confirmations))];
+}
+
+/** Notes whose code moved on, unless the person confirmed this very version of the note since. */
+async function staleNoteItems(ctx: VaultAccess, confirmations: Confirmations): Promise<FreshnessItem[]> {
+  const live = ctx.index.listNotes().filter((n) => !n.archived && n.status === "active" && n.paths?.length);
+  const marks = await staleMarks(
+    ctx,
+    live.filter((n) => confirmations[n.relPath]?.hash !== n.hash),
+  );
+  return live
+    .filter((n) => marks.has(n.id))
+    .map((n) => ({
+      docPath: n.relPath,
+      reason: `May be stale: "${n.title}": ${marks.get(n.id)!.join("; ")}`,
+      dirtyCodeTouch: true,
+      possiblyStale: true,
+    }));
 }
 
 /** Records that the user checked a document and found it current. */
