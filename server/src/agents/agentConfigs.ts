@@ -33,7 +33,8 @@ export function configFiles({ project, vault, program }: ConnectSetup): ConfigFi
   const mcpArgs = (agent: string) => [...program.args, "mcp", "--project", project, "--by", agent, "--vault", vault];
   const cli = [program.command, ...program.args].map(shellWord).join(" ");
   const rules = agentRules({ project, vault, cli, vaultWord: shellWord(vault) });
-  const hookCommand = `${cli} context --project ${project} --vault ${shellWord(vault)}`;
+  // Claude Code's session-start hook; --by lets the brief say what others wrote since its last session.
+  const hookCommand = `${cli} context --project ${project} --vault ${shellWord(vault)} --by claude-code`;
 
   const setServer = (root: JsonObject, fields: JsonObject) => {
     const servers = objectAt(root, "mcpServers", "mcpServers");
