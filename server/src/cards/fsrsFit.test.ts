@@ -63,7 +63,7 @@ describe("fitting FSRS to reviews", () => {
 
   it("is deterministic, and keeps the defaults when nothing can be predicted", async () => {
     const data = simulate(60, 6, 3);
-    expect((await fitFsrs(data, { epochs: 2 })).w).toEqual((await fitFsrs(data, { epochs: 2 })).w);
+    expect((await fitFsrs(data, { steps: 20 })).w).toEqual((await fitFsrs(data, { steps: 20 })).w);
     const firstsOnly = await fitFsrs([{ elapsed: [0], ratings: [3] }]);
     expect(firstsOnly.w).toEqual([...fsrsAlgorithm(FSRS_DEFAULT_W).parameters.w]);
   });

@@ -68,11 +68,20 @@ const FITTED = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20];
 // The initial stabilities span 0.001–100 days: they are fitted as logarithms, so a step is a ratio.
 const LOG_SCALED = new Set([0, 1, 2, 3]);
 const BOUNDS = CLAMP_PARAMETERS(2, false);
+/**
+ * How far each parameter may be expected to stray from its default (in the fitting's coordinates):
+ * a factor of e for the initial stabilities, a fifth of the allowed range for the rest. The fit
+ * minimises the log loss plus Σ((x − default)/spread)² / reviews: a Gaussian prior centred on the
+ * defaults, which a few hundred reviews only move as far as they give reason to, and which a
+ * large log outweighs. Without it a small log's fit chases its noise and schedules worse than
+ * the defaults.
+ */
+const SPREAD = FITTED.map((i) => (LOG_SCALED.has(i) ? 1 : (BOUNDS[i][1] - BOUNDS[i][0]) / 5));
 
 export interface FitOptions {
-  /** Passes over the reviews. */
-  epochs?: number;
-  /** Reviews per gradient step (whole cards are kept together). */
+  /** Gradient steps; the learning rate falls to zero over them (cosine), so the last steps settle. */
+  steps?: number;
+  /** Reviews per step at most (whole cards are kept together); a small log is used whole each step. */
   batchReviews?: number;
   learningRate?: number;
   start?: readonly number[];
@@ -103,9 +112,12 @@ const fromCoord = (i: number, c: number) => {
   return Math.min(BOUNDS[i][1], Math.max(BOUNDS[i][0], x));
 };
 
-/** Fits the parameters to the sequences. Starts from `start` (the defaults) and never returns worse. */
+/**
+ * Fits the parameters to the sequences, starting from and drawn towards `start` (the defaults).
+ * Answers `start` itself when the fit does not predict these reviews better.
+ */
 export async function fitFsrs(seqs: readonly ReviewSequence[], options: FitOptions = {}): Promise<FitResult> {
-  const { epochs = 5, batchReviews = 4096, learningRate = 0.04, start = FSRS_DEFAULT_W, pause } = options;
+  const { steps = 150, batchReviews = 2048, learningRate = 0.04, start = FSRS_DEFAULT_W, pause } = options;
   const reviews = predictedCount(seqs);
   const startW = fsrsAlgorithm(start).parameters.w.slice();
   const startLogLoss = summedLogLoss(startW, seqs) / reviews;
@@ -113,6 +125,7 @@ export async function fitFsrs(seqs: readonly ReviewSequence[], options: FitOptio
   if (reviews === 0) return { w: startW, logLoss: startLogLoss, startLogLoss, reviews };
 
   const coords = FITTED.map((i) => toCoord(i, startW[i]));
+  const centre = coords.slice();
   const wOf = (c: readonly number[]) => {
     const w = startW.slice();
     FITTED.forEach((i, k) => (w[i] = fromCoord(i, c[k])));
@@ -123,38 +136,45 @@ export async function fitFsrs(seqs: readonly ReviewSequence[], options: FitOptio
   const v = new Array<number>(coords.length).fill(0);
   const [beta1, beta2, h] = [0.9, 0.999, 1e-4];
   const random = seeded(0x5eed);
-  let step = 0;
-  for (let epoch = 0; epoch < epochs; epoch++) {
-    const order = usable.map((_, i) => i);
-    for (let i = order.length - 1; i > 0; i--) {
-      const j = Math.floor(random() * (i + 1));
-      [order[i], order[j]] = [order[j], order[i]];
+  // The cards in a shuffled order, taken a batch at a time and shuffled again when used up.
+  const order = usable.map((_, i) => i);
+  let next = order.length;
+  const nextBatch = () => {
+    const batch: ReviewSequence[] = [];
+    let n = 0;
+    while (n < batchReviews && batch.length < order.length) {
+      if (next === order.length) {
+        for (let i = order.length - 1; i > 0; i--) {
+          const j = Math.floor(random() * (i + 1));
+          [order[i], order[j]] = [order[j], order[i]];
+        }
+        next = 0;
+      }
+      const s = usable[order[next++]];
+      batch.push(s);
+      n += s.ratings.length - 1;
     }
-    for (let from = 0; from < order.length;) {
-      const batch: ReviewSequence[] = [];
-      let n = 0;
-      while (from < order.length && n < batchReviews) {
-        const s = usable[order[from++]];
-        batch.push(s);
-        n += s.ratings.length - 1;
-      }
-      const base = summedLogLoss(wOf(coords), batch) / n;
-      const grad = new Array<number>(coords.length);
-      for (let k = 0; k < coords.length; k++) {
-        if (pause) await pause();
-        const moved = coords.slice();
-        moved[k] += h;
-        grad[k] = (summedLogLoss(wOf(moved), batch) / n - base) / h;
-      }
-      step++;
-      for (let k = 0; k < coords.length; k++) {
-        m[k] = beta1 * m[k] + (1 - beta1) * grad[k];
-        v[k] = beta2 * v[k] + (1 - beta2) * grad[k] * grad[k];
-        const mHat = m[k] / (1 - beta1 ** step);
-        const vHat = v[k] / (1 - beta2 ** step);
-        // Kept inside the bounds ts-fsrs would clip to, so the fitted values are the ones used.
-        coords[k] = toCoord(FITTED[k], fromCoord(FITTED[k], coords[k] - (learningRate * mHat) / (Math.sqrt(vHat) + 1e-8)));
-      }
+    return { batch, n };
+  };
+  for (let step = 1; step <= steps; step++) {
+    const { batch, n } = nextBatch();
+    const base = summedLogLoss(wOf(coords), batch) / n;
+    const grad = new Array<number>(coords.length);
+    for (let k = 0; k < coords.length; k++) {
+      if (pause) await pause();
+      const moved = coords.slice();
+      moved[k] += h;
+      grad[k] = (summedLogLoss(wOf(moved), batch) / n - base) / h;
+      grad[k] += (2 * (coords[k] - centre[k])) / (SPREAD[k] * SPREAD[k] * reviews);
+    }
+    const rate = learningRate * 0.5 * (1 + Math.cos((Math.PI * (step - 1)) / steps));
+    for (let k = 0; k < coords.length; k++) {
+      m[k] = beta1 * m[k] + (1 - beta1) * grad[k];
+      v[k] = beta2 * v[k] + (1 - beta2) * grad[k] * grad[k];
+      const mHat = m[k] / (1 - beta1 ** step);
+      const vHat = v[k] / (1 - beta2 ** step);
+      // Kept inside the bounds ts-fsrs would clip to, so the fitted values are the ones used.
+      coords[k] = toCoord(FITTED[k], fromCoord(FITTED[k], coords[k] - (rate * mHat) / (Math.sqrt(vHat) + 1e-8)));
     }
   }
   const fitted = wOf(coords).map((x) => Math.round(x * 1e4) / 1e4);
