@@ -128,6 +128,7 @@ interface Replayed {
 export class CardService {
   // Parsed log files by name, kept while the file's size and modification time stay the same.
   private readonly logCache = new Map<string, { size: number; mtimeMs: number; reviews: ReviewEntry[]; settings: SettingEntry[] }>();
+  private orderedMemo: { signature: string; ordered: ReviewEntry[] } | null = null;
   private replayMemo: { key: string; replayed: Replayed } | null = null;
   private accuracyMemo: { key: string; answer: RecallAccuracyAnswer } | null = null;
   readonly fsrsParameters: FsrsParameters;
@@ -200,7 +201,10 @@ export class CardService {
   /** The replay of every device's log, done again only when a card file or the FSRS parameters changed. */
   private async currentReplay(): Promise<Replayed> {
     const files = await this.readCardFiles();
-    const ordered = orderedReviews(files.reviews);
+    // Sorted once per change of the files, not per request.
+    if (this.orderedMemo?.signature !== files.signature)
+      this.orderedMemo = { signature: files.signature, ordered: orderedReviews(files.reviews) };
+    const { ordered } = this.orderedMemo;
     const parameters = await this.fsrsParameters.forReviews(ordered);
     const { setting } = files;
     const key = `${files.signature}#${setting.scheduler}:${setting.desiredRetention}#${parameters.info.source}:${parameters.w.join(",")}`;

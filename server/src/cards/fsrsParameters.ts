@@ -61,6 +61,7 @@ const nextTurn = () => new Promise<void>((resolve) => setImmediate(resolve));
 export class FsrsParameters {
   private stored: StoredFit | null | undefined;
   private running: Promise<void> | null = null;
+  private basisMemo: { ordered: readonly ReviewEntry[]; basis: ReturnType<typeof fitBasis> } | null = null;
   private runningDigest: string | null = null;
   /** A basis whose fit failed is not tried again until the reviews change. */
   private failedDigest: string | null = null;
@@ -72,7 +73,9 @@ export class FsrsParameters {
 
   /** The parameters for these reviews (in replay order); starts a fit in the background when one is missing. */
   async forReviews(ordered: readonly ReviewEntry[]): Promise<ParametersInUse> {
-    const basis = fitBasis(ordered);
+    // The digest reads every review: worked out once per list of reviews (the caller keeps the list while the logs are unchanged).
+    if (this.basisMemo?.ordered !== ordered) this.basisMemo = { ordered, basis: fitBasis(ordered) };
+    const { basis } = this.basisMemo;
     const info = (source: "default" | "fitted", w: readonly number[], reviewsFitted: number): ParametersInUse => ({
       w,
       info: { source, reviewsFitted, reviewsNeeded: MIN_REVIEWS_TO_FIT, fitting: this.running !== null, w: [...w] },
