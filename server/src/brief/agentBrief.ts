@@ -40,7 +40,9 @@ export function briefWords(raw: unknown): number | undefined {
 
 /** When the agent's newest earlier session touching the project ended; null when it had none. */
 async function lastSessionEnd(ctx: VaultAccess, agent: string, project: string | undefined, current?: string): Promise<Date | null> {
-  const commits = await ctx.git.run((s) => readSessionCommits(s, [`--max-count=${SESSION_COMMITS_SEARCHED}`]));
+  // git picks the agent's commits itself (author "name <…>"); names are letters, digits, '.', '_' and '-'.
+  const author = `--author=^${agent.replace(/[^A-Za-z0-9_-]/g, (c) => `\\${c}`)} <`;
+  const commits = await ctx.git.run((s) => readSessionCommits(s, [author, `--max-count=${SESSION_COMMITS_SEARCHED}`]));
   const inProject = (path: string) => project === undefined || path.startsWith(`projects/${project}/`) || path.startsWith("journal/");
   for (const c of commits) {
     if (c.author !== agent || c.sessions.length === 0 || (current && c.sessions.includes(current))) continue;

@@ -113,6 +113,45 @@ describe("notes that may be stale", () => {
   });
 });
 
+describe("the paths a note names", () => {
+  it.each([
+    ["../outside.ts", /not a path inside the repository/],
+    ["/etc/passwd", /not a path inside the repository/],
+    ["src/../../x", /not a path inside the repository/],
+  ])("note add --path %j is refused with a hint", async (path, hint) => {
+    const res = await runCli(["note", "add", "--vault", app.vault, "--type", "til", "--title", "t", "--conclusion", "c", "--path", path]);
+    expect(res.code).not.toBe(0);
+    expect(res.stderr).toMatch(hint);
+  });
+
+  it("keeps ./ and trailing slashes out, and each path once", async () => {
+    const out = await cli(
+      "note",
+      "add",
+      "--project",
+      "engine",
+      "--type",
+      "til",
+      "--title",
+      "Paths",
+      "--conclusion",
+      "c",
+      "--path",
+      "./src/",
+      "--path",
+      "src",
+    );
+    const { relPath } = JSON.parse(out) as { relPath: string };
+    const agent = await mcp("claude-code");
+    try {
+      const read = await agent.call("read_note", { id: relPath.slice(-18, -3) });
+      expect(read.text).toMatch(/\npaths:\n {2}- src\n/);
+    } finally {
+      await agent.close();
+    }
+  });
+});
+
 describe("add_note of a decision like an active one", () => {
   it("answers the earlier decision's id and a hint to supersede it, and writes once it supersedes", async () => {
     const agent = await mcp("claude-code");
