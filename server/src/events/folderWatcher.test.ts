@@ -48,8 +48,10 @@ describe("FolderWatcher", () => {
       for (let i = 0; i < 200; i++) writeFileSync(join(root, ["a", "a/b", "c"][i % 3], `n${i}.md`), "x");
     });
     await w.watcher.ready;
-    // The root, a, a/b and c; .git is left out.
-    expect(w.watcher.watchCount).toBe(4);
+    // The root, a, a/b and c; .git is left out. Each is watched, or (when other programs on the
+    // machine hold every watch the kernel allows) looked at every second instead.
+    expect(w.watcher.watchCount + w.watcher.polledCount).toBe(4);
+    expect(w.watcher.watchCount).toBeLessThanOrEqual(4);
     expect(w.events).toEqual([]);
   });
 
@@ -85,7 +87,7 @@ describe("FolderWatcher", () => {
     // Watched once it is there: a later write deep inside is seen.
     writeFileSync(join(w.root, "projects/beta/deep/two.md"), "2\n");
     await w.until("add projects/beta/deep/two.md");
-    expect(w.watcher.watchCount).toBe(4);
+    expect(w.watcher.watchCount + w.watcher.polledCount).toBe(4);
 
     renameSync(join(w.root, "projects/beta"), join(w.root, "projects/gamma"));
     await w.until("unlink projects/beta/deep/one.md", "unlinkDir projects/beta", "addDir projects/gamma", "add projects/gamma/deep/two.md");
@@ -94,12 +96,13 @@ describe("FolderWatcher", () => {
 
     rmSync(join(w.root, "projects/gamma"), { recursive: true });
     await w.until("unlinkDir projects/gamma/deep", "unlinkDir projects/gamma", "unlink projects/gamma/deep/two.md");
-    expect(w.watcher.watchCount).toBe(2);
+    expect(w.watcher.watchCount + w.watcher.polledCount).toBe(2);
     // Every file announced as added was announced as gone exactly once.
     for (const rel of ["projects/gamma/deep/one.md", "projects/gamma/deep/two.md", "projects/beta/deep/one.md"]) {
       expect(w.events.filter((e) => e === `unlink ${rel}`)).toHaveLength(1);
     }
-    expect(w.errors).toEqual([]);
+    // Only a lack of watches may be reported (other programs on the machine may hold them all).
+    expect(w.errors.filter((e) => !e.message.startsWith("cannot watch"))).toEqual([]);
   });
 
   it("coalesces a burst of writes to one file into few changes", async () => {

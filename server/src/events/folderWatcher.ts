@@ -3,7 +3,8 @@
 // is watched on its own (not recursively); what a folder's event names is looked at again
 // (lstat), and compared with what the folder held, to tell an added, changed or removed file, and
 // to follow folders as they come and go. Nothing is stat-ed at start: a walk of the folders is
-// enough to know their names.
+// enough to know their names. When the kernel has no watch left for a folder (other programs may
+// hold them all), that folder is looked at every second instead, until a watch is free again.
 import { watch, type FSWatcher } from "node:fs";
 import { lstat, readdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -22,7 +23,12 @@ interface Folder {
   watcher: FSWatcher | null;
   files: Set<string>;
   dirs: Set<string>;
+  /** For a folder without a watch: each entry's kind, time, size and inode when last looked at. */
+  polled: Map<string, string> | null;
 }
+
+/** How often a folder without a watch is looked at. */
+const POLL_MS = 1000;
 
 const parentOf = (rel: string): [string, string] => {
   const at = rel.lastIndexOf("/");
@@ -37,6 +43,8 @@ export class FolderWatcher {
   private readonly m_checking = new Map<string, boolean>();
   private m_closed = false;
   private m_unwatched = 0;
+  private m_pollTimer: NodeJS.Timeout | null = null;
+  private m_polling = false;
   /** Settles once every folder present at start is watched. */
   readonly ready: Promise<void>;
 
@@ -55,8 +63,16 @@ export class FolderWatcher {
     return n;
   }
 
+  /** How many folders are looked at every second, for want of a watch. */
+  get polledCount(): number {
+    let n = 0;
+    for (const folder of this.m_folders.values()) if (folder.polled) n++;
+    return n;
+  }
+
   close(): Promise<void> {
     this.m_closed = true;
+    if (this.m_pollTimer) clearInterval(this.m_pollTimer);
     for (const folder of this.m_folders.values()) folder.watcher?.close();
     this.m_folders.clear();
     return Promise.resolve();
@@ -69,10 +85,12 @@ export class FolderWatcher {
   /** Watches a folder, then learns (and, for a new folder, announces) what it holds. */
   private async addFolder(rel: string, announce: boolean): Promise<void> {
     if (this.m_closed || this.m_folders.has(rel)) return;
-    const folder: Folder = { watcher: null, files: new Set(), dirs: new Set() };
+    const folder: Folder = { watcher: null, files: new Set(), dirs: new Set(), polled: null };
     this.m_folders.set(rel, folder);
     // Watched before it is read: whatever lands in it meanwhile is then seen one way or the other.
-    folder.watcher = this.watchFolder(rel);
+    const watcher = this.watchFolder(rel);
+    if (watcher === "no watch left") await this.pollInstead(rel, folder);
+    else folder.watcher = watcher;
     let entries;
     try {
       entries = await readdir(join(this.m_root, rel), { withFileTypes: true });
@@ -99,7 +117,7 @@ export class FolderWatcher {
     await Promise.all(subfolders);
   }
 
-  private watchFolder(rel: string): FSWatcher | null {
+  private watchFolder(rel: string): FSWatcher | null | "no watch left" {
     try {
       const watcher = watch(join(this.m_root, rel), { persistent: true }, (_type, name) => {
         if (name === null || name === undefined) this.rescan(rel);
@@ -115,17 +133,76 @@ export class FolderWatcher {
       return watcher;
     } catch (err) {
       if (codeOf(err) === "ENOENT" || codeOf(err) === "ENOTDIR") return null;
-      // Out of watches (ENOSPC): say so once; the folder's files stay known, unwatched.
+      // Out of watches (ENOSPC): say so once; the folder is looked at every second instead.
       if (this.m_unwatched++ === 0) {
         this.emitError(
           new Error(
-            `cannot watch ${rel || "the vault"} (${codeOf(err) ?? String(err)}): changes in some folders are seen only at the next start; ` +
-              "raise fs.inotify.max_user_watches",
+            `cannot watch ${rel || "the vault"} (${codeOf(err) ?? String(err)}): folders without a watch are looked at every ` +
+              `${POLL_MS / 1000} s instead; raise fs.inotify.max_user_watches or close programs that hold many watches`,
           ),
         );
       }
-      return null;
+      return "no watch left";
     }
+  }
+
+  /** Remembers what the folder holds now, and looks at it again every second. */
+  private async pollInstead(rel: string, folder: Folder): Promise<void> {
+    folder.polled = new Map();
+    this.m_pollTimer ??= setInterval(() => void this.pollAll(), POLL_MS);
+    this.m_pollTimer.unref();
+    await this.lookAt(rel, folder, false).catch((err: unknown) => this.emitError(err));
+  }
+
+  private async pollAll(): Promise<void> {
+    if (this.m_polling || this.m_closed) return;
+    this.m_polling = true;
+    try {
+      for (const [rel, folder] of [...this.m_folders]) {
+        if (!folder.polled || this.m_folders.get(rel) !== folder) continue;
+        // A watch may have been freed meanwhile; the last look then covers the time without one.
+        const watcher = this.watchFolder(rel);
+        if (watcher !== "no watch left") folder.watcher = watcher;
+        await this.lookAt(rel, folder, true);
+        if (folder.watcher) folder.polled = null;
+      }
+      if (this.polledCount === 0 && this.m_pollTimer) {
+        clearInterval(this.m_pollTimer);
+        this.m_pollTimer = null;
+      }
+    } catch (err) {
+      this.emitError(err);
+    } finally {
+      this.m_polling = false;
+    }
+  }
+
+  /** Reads a polled folder's entries; with `compare`, checks those that differ from the last look. */
+  private async lookAt(rel: string, folder: Folder, compare: boolean): Promise<void> {
+    let entries;
+    try {
+      entries = await readdir(join(this.m_root, rel), { withFileTypes: true });
+    } catch {
+      return; // gone: its parent says so
+    }
+    const seen = new Map<string, string>();
+    await Promise.all(
+      entries.map(async (entry) => {
+        if (this.m_ignored(childOf(rel, entry.name))) return;
+        try {
+          const st = await lstat(join(this.m_root, rel, entry.name));
+          seen.set(entry.name, st.isDirectory() ? "folder" : `${st.mtimeMs}:${st.ctimeMs}:${st.size}:${st.ino}`);
+        } catch {
+          // gone meanwhile
+        }
+      }),
+    );
+    const before = folder.polled;
+    if (this.m_closed || this.m_folders.get(rel) !== folder || !before) return;
+    folder.polled = seen;
+    if (!compare) return;
+    for (const [name, mark] of seen) if (before.get(name) !== mark) this.onEntry(rel, name);
+    for (const name of before.keys()) if (!seen.has(name)) this.onEntry(rel, name);
   }
 
   private onEntry(dir: string, name: string): void {
@@ -208,6 +285,7 @@ export class FolderWatcher {
     if (!folder) return;
     this.m_folders.delete(rel);
     folder.watcher?.close();
+    folder.polled = null;
     for (const name of folder.dirs) this.removeFolder(childOf(rel, name));
     for (const name of folder.files) this.m_events.unlink?.(childOf(rel, name));
     this.m_events.unlinkDir?.(rel);

@@ -39,23 +39,26 @@ function watchesOf(pid: number): number {
 }
 
 const limited = canLowerLimit();
-let child: ChildProcess;
-let vault: string;
-let stderr = "";
-let sub: EventSubscription;
-let files = 0;
+const vaultFiles = NOTES + 40 + 4;
 
-beforeAll(async () => {
+interface Running {
+  child: ChildProcess;
+  vault: string;
+  stderr: string;
+  sub: EventSubscription;
+}
+
+async function startLimited(limit: number | null): Promise<Running> {
   const work = tempDir("sv-watch-limit-");
-  vault = join(work, "vault");
+  const vault = join(work, "vault");
   mkdirSync(vault);
   generateVault(vault, { notes: NOTES, days: 40, projects: 4, git: false });
-  files = NOTES + 40 + 4;
   const command = [process.execPath, serverBundlePath(), "app", "--port", "0", "--vault", vault];
-  const [file, args] = limited
-    ? ["unshare", ["-r", "sh", "-c", `echo ${WATCH_LIMIT} > ${LIMIT_FILE} && exec "$0" "$@"`, ...command]]
-    : [command[0], command.slice(1)];
-  child = spawn(file, args, {
+  const [file, args] =
+    limit === null
+      ? [command[0], command.slice(1)]
+      : ["unshare", ["-r", "sh", "-c", `echo ${limit} > ${LIMIT_FILE} && exec "$0" "$@"`, ...command]];
+  const child = spawn(file, args, {
     env: {
       ...process.env,
       XDG_CONFIG_HOME: join(work, "config"),
@@ -65,61 +68,95 @@ beforeAll(async () => {
     },
     stdio: ["ignore", "pipe", "pipe"],
   });
-  child.stderr!.on("data", (d: Buffer) => (stderr += d.toString()));
+  const running = { child, vault, stderr: "" } as Running;
+  child.stderr!.on("data", (d: Buffer) => (running.stderr += d.toString()));
   const url = await new Promise<string>((resolve, reject) => {
     createInterface({ input: child.stdout! }).once("line", (line) => resolve((JSON.parse(line) as { url: string }).url));
-    child.once("exit", (code) => reject(new Error(`server exited with ${code}; stderr: ${stderr}`)));
+    child.once("exit", (code) => reject(new Error(`server exited with ${code}; stderr: ${running.stderr}`)));
   });
-  sub = await subscribeEvents(Number(new URL(url).port));
-});
+  running.sub = await subscribeEvents(Number(new URL(url).port));
+  return running;
+}
 
-afterAll(async () => {
-  sub?.close();
-  if (child && child.exitCode === null) {
-    const gone = new Promise((resolve) => child.once("exit", resolve));
-    child.kill("SIGTERM");
+async function stopRunning(r: Running | undefined): Promise<void> {
+  if (!r) return;
+  r.sub.close();
+  if (r.child.exitCode === null) {
+    const gone = new Promise((resolve) => r.child.once("exit", resolve));
+    r.child.kill("SIGTERM");
     await gone;
   }
-  removeTempDirs();
-});
+}
 
-const notesIn = (folder: string) =>
+const notesIn = (vault: string, folder: string) =>
   readdirSync(join(vault, folder))
     .filter((f) => f.endsWith(".md"))
     .sort()
     .map((f) => `${folder}/${f}`);
 
+/** Edits files in several folders and a folder made now; each must be announced. */
+async function editEverywhere({ vault, sub }: Running): Promise<void> {
+  // The first change may be caught up with at start rather than seen; once it is announced the
+  // watcher is on, and every later change is the watcher's.
+  const first = notesIn(vault, "projects/inbox/notes")[0];
+  const firstSeen = sub.waitFor((f) => f.includes(first));
+  appendFileSync(join(vault, first), "- first\n");
+  await firstSeen;
+
+  const edits = [
+    notesIn(vault, "projects/project-03/notes").at(-1)!,
+    notesIn(vault, "library/notes").at(-1)!,
+    "projects/project-02/_index.md",
+  ];
+  for (const rel of edits) {
+    const seen = sub.waitFor((f) => f.includes(rel));
+    appendFileSync(join(vault, rel), "- edited by another program\n");
+    await seen;
+  }
+
+  const fresh = "projects/project-01/notes/drafts/late.md";
+  const freshSeen = sub.waitFor((f) => f.includes(fresh));
+  mkdirSync(join(vault, "projects/project-01/notes/drafts"));
+  writeFileSync(join(vault, fresh), "---\nid: late\n---\n# late\n");
+  await freshSeen;
+  const later = "projects/project-01/notes/drafts/later.md";
+  const laterSeen = sub.waitFor((f) => f.includes(later));
+  writeFileSync(join(vault, later), "---\nid: later\n---\n# later\n");
+  await laterSeen;
+}
+
 describe(`a vault of ${NOTES} notes${limited ? `, ${WATCH_LIMIT} watches allowed` : ""}`, () => {
-  it("announces changes to files anywhere, with one watch per folder", async () => {
-    // The first change may be caught up with at start rather than seen; once it is announced the
-    // watcher is on, and every later change is the watcher's.
-    const first = notesIn("projects/inbox/notes")[0];
-    const firstSeen = sub.waitFor((f) => f.includes(first));
-    appendFileSync(join(vault, first), "- first\n");
-    await firstSeen;
+  let running: Running | undefined;
+  beforeAll(async () => {
+    running = await startLimited(limited ? WATCH_LIMIT : null);
+  });
+  afterAll(async () => {
+    await stopRunning(running);
+    removeTempDirs();
+  });
 
-    const edits = [notesIn("projects/project-03/notes").at(-1)!, notesIn("library/notes").at(-1)!, "projects/project-02/_index.md"];
-    for (const rel of edits) {
-      const seen = sub.waitFor((f) => f.includes(rel));
-      appendFileSync(join(vault, rel), "- edited by another program\n");
-      await seen;
-    }
-
-    // A folder made now is watched too.
-    const fresh = "projects/project-01/notes/drafts/late.md";
-    const freshSeen = sub.waitFor((f) => f.includes(fresh));
-    mkdirSync(join(vault, "projects/project-01/notes/drafts"));
-    writeFileSync(join(vault, fresh), "---\nid: late\n---\n# late\n");
-    await freshSeen;
-    const later = "projects/project-01/notes/drafts/later.md";
-    const laterSeen = sub.waitFor((f) => f.includes(later));
-    writeFileSync(join(vault, later), "---\nid: later\n---\n# later\n");
-    await laterSeen;
-
-    const watches = watchesOf(child.pid!);
-    expect(watches).toBeGreaterThan(0);
+  it("announces changes to files anywhere, with at most one watch per folder", async () => {
+    await editEverywhere(running!);
+    const watches = watchesOf(running!.child.pid!);
+    // Other programs on the machine may hold the user's watches; then there are fewer.
     expect(watches).toBeLessThan(40);
-    expect(watches).toBeLessThan(files / 10);
-    expect(stderr).not.toMatch(/cannot watch|ENOSPC/);
+    expect(watches).toBeLessThan(vaultFiles / 10);
+  });
+});
+
+describe.runIf(limited)(`a vault of ${NOTES} notes, fewer watches allowed than it has folders`, () => {
+  let running: Running | undefined;
+  beforeAll(async () => {
+    running = await startLimited(6);
+  });
+  afterAll(async () => {
+    await stopRunning(running);
+    removeTempDirs();
+  });
+
+  it("looks at the folders it cannot watch instead, and says so once", async () => {
+    await editEverywhere(running!);
+    expect(watchesOf(running!.child.pid!)).toBeLessThanOrEqual(6);
+    expect(running!.stderr.match(/cannot watch/g)).toHaveLength(1);
   });
 });
