@@ -105,6 +105,24 @@ async function main() {
     }
   }
 
+  // Reference for the commit's share: git alone adding and committing one new file in this vault.
+  const gitMs = [];
+  const env = {
+    ...process.env,
+    GIT_AUTHOR_NAME: "b",
+    GIT_AUTHOR_EMAIL: "b@localhost",
+    GIT_COMMITTER_NAME: "b",
+    GIT_COMMITTER_EMAIL: "b@localhost",
+  };
+  for (let i = 0; i < 10; i++) {
+    const rel = `projects/${projects[1]}/notes/bench-git-${i}.md`;
+    writeFileSync(join(vault, rel), `# git ${i}\n`);
+    const start = process.hrtime.bigint();
+    execFileSync("git", ["add", "--", rel], { cwd: vault, env });
+    execFileSync("git", ["commit", "-q", "--no-verify", "-m", `git ${i}`], { cwd: vault, env });
+    gitMs.push(since(start));
+  }
+
   const s50 = quantile(searchMs, 0.5);
   const s95 = quantile(searchMs, 0.95);
   const a50 = quantile(addMs, 0.5);
@@ -114,6 +132,9 @@ async function main() {
   console.log(`mcp search:   p50 ${fmt(s50)}, p95 ${fmt(s95)} over ${SEARCHES} calls (${(hits / SEARCHES).toFixed(1)} hits each)`);
   console.log(`rg same words: p50 ${fmt(r50)}, p95 ${fmt(r95)} over ${rgMs.length} runs; search p95 / rg p95 ${(s95 / r95).toFixed(3)}`);
   console.log(`mcp add_note with its commit: p50 ${fmt(a50)}, p95 ${fmt(a95)} over ${ADDS} calls (${commits} commits)`);
+  console.log(
+    `git add + commit of one file alone: p50 ${fmt(quantile(gitMs, 0.5))}, p95 ${fmt(quantile(gitMs, 0.95))} over ${gitMs.length} runs`,
+  );
   const searchMet = s95 <= GOAL_SEARCH_P95;
   const addMet = a95 <= GOAL_ADD_P95 && commits === ADDS;
   console.log(`goal search p95 ≤ ${GOAL_SEARCH_P95} ms: ${searchMet ? "met" : "NOT met"}`);
