@@ -6,7 +6,10 @@
 // its defaults (fitted to many people's reviews); "fast forgetter" loses new cards twice as fast
 // and their curve falls more steeply. A review is recalled with the true chance of recall at that
 // moment and then graded good (80 %), hard (10 %) or easy (10 %); "again" when not recalled. The
-// first sight of a card is its learning: "again" one time in four. The schedulers are the
+// first sight of a card is its learning: "again" one time in four, else good. "Typical, uneven
+// cards" has cards that differ from the first sight on (again 25 %, hard 10 %, good 50 %, easy
+// 15 %) and grades a recalled card hard more often the harder it was to recall (½(1 − r)) and
+// easy more often the easier (0.15 r²). The schedulers are the
 // server's own modules (bundled from server/src/cards). FSRS starts from its defaults and is
 // fitted with the app's fitting to all reviews so far at 400 reviews, then each time they have
 // doubled (the app refits every 400 reviews; doubling keeps the bench to minutes).
@@ -63,9 +66,30 @@ const {
   daysBetween,
 } = await import(pathToFileURL(modulePath).href);
 
+/** The grade of one review: the learner recalls with chance `r` (a first sight is learning). */
+function evenGrade(random, firstSight, r) {
+  if (firstSight) return random() < 0.25 ? "again" : "good";
+  if (random() >= r) return "again";
+  const u = random();
+  return u < 0.1 ? "hard" : u < 0.2 ? "easy" : "good";
+}
+
+/** Cards that differ (first sights spread over all four grades) and grades that follow the effort of recall. */
+function unevenGrade(random, firstSight, r) {
+  if (firstSight) {
+    const u = random();
+    return u < 0.25 ? "again" : u < 0.35 ? "hard" : u < 0.85 ? "good" : "easy";
+  }
+  if (random() >= r) return "again";
+  const u = random();
+  return u < 0.5 * (1 - r) ? "hard" : u > 1 - 0.15 * r * r ? "easy" : "good";
+}
+
+const FAST_W = FSRS_DEFAULT_W.map((x, i) => (i <= 3 ? x * 0.5 : i === 8 ? x - 0.3 : i === 20 ? 0.4 : x));
 const LEARNERS = [
-  { name: "typical", w: [...FSRS_DEFAULT_W] },
-  { name: "fast forgetter", w: FSRS_DEFAULT_W.map((x, i) => (i <= 3 ? x * 0.5 : i === 8 ? x - 0.3 : i === 20 ? 0.4 : x)) },
+  { name: "typical", w: [...FSRS_DEFAULT_W], grade: evenGrade },
+  { name: "fast forgetter", w: FAST_W, grade: evenGrade },
+  { name: "typical, uneven cards", w: [...FSRS_DEFAULT_W], grade: unevenGrade },
 ];
 const RATING = { again: 1, hard: 2, good: 3, easy: 4 };
 const START = "2026-01-01";
@@ -75,19 +99,11 @@ function seeded(seed) {
   return () => (s = (Math.imul(s, 1664525) + 1013904223) >>> 0) / 2 ** 32;
 }
 
-/** The grade of one review: the learner recalls with chance `r` (a first sight is learning). */
-function grade(random, firstSight, r) {
-  if (firstSight) return random() < 0.25 ? "again" : "good";
-  if (random() >= r) return "again";
-  const u = random();
-  return u < 0.1 ? "hard" : u < 0.2 ? "easy" : "good";
-}
-
 /**
  * A year of daily reviews under one scheduler. `scheduler.stepFor(entries)` answers the step
  * function to use from then on; it is asked again whenever `scheduler.wantsRefit(entries)`.
  */
-async function simulate(truth, scheduler) {
+async function simulate(truth, grade, scheduler) {
   const random = seeded(42);
   const schedule = new Array(CARDS).fill(NEW_SCHEDULE);
   const memory = new Array(CARDS).fill(null);
@@ -166,11 +182,11 @@ console.log(`Recall: ${CARDS} cards, ${NEW_PER_DAY} new a day, ${DAYS} days of d
 for (const learner of LEARNERS) {
   const truth = fsrsAlgorithm(learner.w, 0.9);
   console.log(` learner "${learner.name}"`);
-  const base = await simulate(truth, sm2);
+  const base = await simulate(truth, learner.grade, sm2);
   row("SM-2", base);
   const runs = [];
   for (const desired of RETENTIONS) {
-    const r = await simulate(truth, fsrs(desired));
+    const r = await simulate(truth, learner.grade, fsrs(desired));
     runs.push(r);
     row(`FSRS, desired ${desired}`, r, base);
   }
@@ -188,7 +204,7 @@ for (const learner of LEARNERS) {
 }
 
 // Fitting: the app's fit on FIT_REVIEWS reviews of a simulated "fast forgetter" scheduled by FSRS.
-const truth = fsrsAlgorithm(LEARNERS[1].w, 0.9);
+const truth = fsrsAlgorithm(FAST_W, 0.9);
 const bigLog = [];
 {
   const random = seeded(7);
@@ -200,7 +216,7 @@ const bigLog = [];
     for (let k = 0; k < 40 && bigLog.length < FIT_REVIEWS; k++) {
       const elapsed = s.lastReviewDay === null ? 0 : daysBetween(s.lastReviewDay, day);
       const r = mem ? truth.forgetting_curve(elapsed, mem.stability) : undefined;
-      const g = grade(random, mem === null, r);
+      const g = evenGrade(random, mem === null, r);
       mem = truth.next_state(mem, elapsed, RATING[g], r);
       s = applyFsrsGrade(scheduler, s, g, day);
       bigLog.push({ at: `${day}T09:00:00.000Z`, day, noteId: String(c), rating: g, device: "bench" });
@@ -214,7 +230,7 @@ const fit = await fitFsrs(seqs);
 const fitMs = performance.now() - t0;
 console.log(
   `  fitting ${bigLog.length} reviews of ${seqs.length} cards: ${(fitMs / 1000).toFixed(1)} s (goal ≤ 10 s); log loss ` +
-    `${fit.startLogLoss.toFixed(4)} with the defaults, ${fit.logLoss.toFixed(4)} fitted, ${meanLogLoss(LEARNERS[1].w, seqs).toFixed(4)} with the true parameters`,
+    `${fit.startLogLoss.toFixed(4)} with the defaults, ${fit.logLoss.toFixed(4)} fitted, ${meanLogLoss(FAST_W, seqs).toFixed(4)} with the true parameters`,
 );
 const slowest = fitTimes.reduce((a, b) => (b.ms > a.ms ? b : a), { reviews: 0, ms: 0 });
 console.log(

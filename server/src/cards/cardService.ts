@@ -23,6 +23,7 @@ import { applyGrade, GRADES, isGrade, MASTERED_DAYS, NEW_SCHEDULE, type Schedule
 import type {
   CardRecord,
   CardsAnswer,
+  PredictionScore,
   RecallAccuracyAnswer,
   ReviewAnswer,
   SchedulerAnswer,
@@ -130,7 +131,7 @@ export class CardService {
   private readonly logCache = new Map<string, { size: number; mtimeMs: number; reviews: ReviewEntry[]; settings: SettingEntry[] }>();
   private orderedMemo: { signature: string; ordered: ReviewEntry[] } | null = null;
   private replayMemo: { key: string; replayed: Replayed } | null = null;
-  private accuracyMemo: { key: string; answer: RecallAccuracyAnswer } | null = null;
+  private accuracyMemo: { key: string; scores: PredictionScore[] } | null = null;
   readonly fsrsParameters: FsrsParameters;
 
   constructor(
@@ -193,9 +194,10 @@ export class CardService {
     const key = this.replayMemo!.key;
     if (this.accuracyMemo?.key !== key) {
       const algorithm = fsrsAlgorithm(replayed.parameters.w, replayed.setting.desiredRetention);
-      this.accuracyMemo = { key, answer: { scores: predictionScores(replayed.ordered, algorithm), parameters: replayed.parameters.info } };
+      this.accuracyMemo = { key, scores: predictionScores(replayed.ordered, algorithm) };
     }
-    return this.accuracyMemo.answer;
+    // The parameters' state (a fit under way) changes without the reviews changing.
+    return { scores: this.accuracyMemo.scores, parameters: replayed.parameters.info };
   }
 
   /** The replay of every device's log, done again only when a card file or the FSRS parameters changed. */
