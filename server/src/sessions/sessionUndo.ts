@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { writeDraft } from "../doc/draftFile";
 import { badRequest, conflict, notFound } from "../errors";
 import type { GitSession } from "../git/gitSession";
+import { vaultInConflict } from "../git/mergeState";
 import { classifyVaultPath } from "../index/vaultPaths";
 import type { VaultAccess } from "../vaultAccess/vaultAccess";
 import { readSessionCommits, UNDO_TRAILER } from "./sessionCommits";
@@ -135,6 +136,8 @@ export async function undoSession(ctx: VaultAccess, id: string, now = new Date()
   // undo is one commit of its own; the commit lock keeps other processes' commits out too.
   return ctx.git.run((session) =>
     ctx.commits.holdCommits(async () => {
+      if (await vaultInConflict(ctx.vault, session))
+        throw conflict("vault in conflict", "The vault waits for a sync conflict to be resolved; resolve it, then undo the session.");
       const { agent, files } = await plan(session, id);
       const restored: string[] = [];
       const kept: SessionFileKept[] = [];
@@ -149,10 +152,12 @@ export async function undoSession(ctx: VaultAccess, id: string, now = new Date()
             restored.push(f.path);
             continue;
           }
-          // Someone else wrote the file since. An append-only day loses only the session's lines.
-          const text = disk && f.addedLines ? withoutLines(disk.toString("utf8"), f.addedLines) : null;
+          // Someone else wrote the file since. An append-only day loses only the session's lines;
+          // a day the session began keeps its heading while anyone else's lines remain.
+          const own = f.before === null ? f.addedLines?.filter((l) => l.startsWith("- ")) : f.addedLines;
+          const text = disk && own ? withoutLines(disk.toString("utf8"), own) : null;
           if (text !== null) {
-            const bytes = f.before === null && text.trim() === "" ? null : Buffer.from(text);
+            const bytes = f.before === null && !/^- /m.test(text) ? null : Buffer.from(text);
             steps.push(() => putBack(ctx, f.path, bytes));
             restored.push(f.path);
             continue;
