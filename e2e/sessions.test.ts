@@ -58,10 +58,19 @@ describe("Agent session receipts on Today", () => {
       );
       const { relPath } = JSON.parse(out) as { relPath: string };
       await sorvantaCli(vault, "log", "--project", "shop", "--by", "codex", "--session", SESSION, "checkout tests pass");
-      // The receipt comes with the Today record; a reload asks for it now.
-      await page.reload();
+      // The receipt comes with the Today record; a reload asks for it now (again, should a busy
+      // git queue answer with the list read before).
       const receipt = page.getByTestId(`session-${SESSION}`);
-      await receipt.waitFor();
+      await expect
+        .poll(
+          async () => {
+            await page.reload();
+            await page.getByTestId("today-journal-list").waitFor();
+            return receipt.count();
+          },
+          { timeout: 30_000, interval: 500 },
+        )
+        .toBe(1);
       expect(await receipt.textContent()).toContain("codex");
       expect(await receipt.textContent()).toContain("1 notes · 2 journal lines · 0 proposals");
       await receipt.getByText("Pay with saved cards").waitFor();

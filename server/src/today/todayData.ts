@@ -48,14 +48,40 @@ function lastActivityByProject(ctx: VaultAccess, live: IndexedNote[]): Map<strin
   return last;
 }
 
-/** The day's agent sessions; a git failure leaves the list empty rather than the whole page. */
+const SESSIONS_WAIT_MS = 1500;
+const lastSessions = new Map<string, NonNullable<TodaySessions["sessions"]>>();
+/** Counts lists that arrived late; part of the memo key, so such a list is shown on the next load. */
+let sessionsRead = 0;
+
+/**
+ * The day's agent sessions, read on the git queue. A sync holding the queue must not hold up the
+ * page: after a short wait the last list read is shown, and the page's next load has the new one.
+ * A git failure leaves the list empty rather than failing Today.
+ */
 async function sessionsOf(ctx: VaultAccess, date: string): Promise<TodaySessions["sessions"]> {
-  try {
-    return (await sessionReceipts(ctx, date)).sessions;
-  } catch (err) {
-    ctx.log(`today: sessions unreadable (${(err as Error).message})`);
-    return [];
-  }
+  const key = `${ctx.vault}|${date}`;
+  let late = false;
+  const reading = sessionReceipts(ctx, date).then(
+    (list) => {
+      lastSessions.set(key, list.sessions);
+      // Arrived after the page was answered without it: the next load computes Today again.
+      if (late) sessionsRead++;
+      return list.sessions;
+    },
+    (err: Error) => {
+      ctx.log(`today: sessions unreadable (${err.message})`);
+      return [];
+    },
+  );
+  let timer: NodeJS.Timeout | undefined;
+  const wait = new Promise<null>((resolve) => {
+    timer = setTimeout(() => resolve(null), SESSIONS_WAIT_MS);
+  });
+  const first = await Promise.race([reading, wait]);
+  clearTimeout(timer);
+  if (first !== null) return first;
+  late = true;
+  return lastSessions.get(key) ?? [];
 }
 
 async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData & TodaySessions> {
@@ -109,7 +135,7 @@ function commitStamp(vault: string): string {
 
 /** The Today record; computed again only after the vault changed, a commit landed or the minute turned. */
 export function buildToday(ctx: VaultAccess, now = new Date()): Promise<TodayData> {
-  const key = `${ctx.vault}|${ctx.index.version}|${commitStamp(ctx.vault)}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
+  const key = `${ctx.vault}|${ctx.index.version}|${commitStamp(ctx.vault)}|${sessionsRead}|${localDay(now)}|${now.getHours()}:${now.getMinutes()}`;
   if (memo?.key !== key) {
     const value = computeToday(ctx, now);
     memo = { key, value };

@@ -101,8 +101,10 @@ describe("agent sessions: receipt and Undo session", () => {
     });
     expect(receipt.start <= receipt.end).toBe(true);
     // Today carries the same receipts.
-    const today = await app.request<{ sessions: Array<{ id: string }> }>("GET", "/api/today");
-    expect(today.body.sessions.map((s) => s.id)).toContain(id);
+    // (A busy git queue may answer Today with the list read before; the next load has it.)
+    await expect
+      .poll(async () => (await app.request<{ sessions: Array<{ id: string }> }>("GET", "/api/today")).body.sessions.map((s) => s.id))
+      .toContain(id);
 
     const undo = await app.request<SessionUndone>("POST", `/api/sessions/${id}/undo`, {});
     expect(undo.status, undo.text).toBe(200);
