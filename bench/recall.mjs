@@ -18,7 +18,8 @@
 // (after the first sight) answered other than "again", which is what a desired retention aims
 // at; knowledge = the learner's mean chance of recalling a started card, over every day of the
 // year (what they would know if asked about a card at random). FSRS's reviews at SM-2's level of
-// each are interpolated between the desired retentions tried.
+// each are interpolated between the desired retentions tried, for FSRS as the app runs it and for
+// FSRS given the learner's true parameters from the start (the best a fit could reach).
 // Goals: FSRS reaches SM-2's retention with ≤ 0.8 × SM-2's reviews; fitting 100,000 reviews ≤ 10 s.
 import { build } from "esbuild";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -161,6 +162,12 @@ function fsrs(desiredRetention) {
   };
 }
 
+/** FSRS with the learner's true parameters from the start: the best any fit could do. */
+function fsrsKnowing(w, desiredRetention) {
+  const algorithm = fsrsAlgorithm(w, desiredRetention);
+  return { wantsRefit: () => false, stepFor: () => (before, g, day) => applyFsrsGrade(algorithm, before, g, day) };
+}
+
 /** FSRS's reviews where its `key` figure equals `target`, interpolated between the runs around it. */
 function reviewsAt(runs, key, target) {
   const sorted = [...runs].sort((a, b) => a[key] - b[key]);
@@ -184,21 +191,24 @@ for (const learner of LEARNERS) {
   console.log(` learner "${learner.name}"`);
   const base = await simulate(truth, learner.grade, sm2);
   row("SM-2", base);
-  const runs = [];
+  const fitted = [];
+  const knowing = [];
   for (const desired of RETENTIONS) {
     const r = await simulate(truth, learner.grade, fsrs(desired));
-    runs.push(r);
+    fitted.push(r);
     row(`FSRS, desired ${desired}`, r, base);
+    knowing.push(await simulate(truth, learner.grade, fsrsKnowing(learner.w, desired)));
   }
   for (const [key, label] of [
     ["recallAtReview", "recall at review"],
     ["knowledge", "knowledge"],
   ]) {
-    const at = reviewsAt(runs, key, base[key]);
+    const ratio = (runs) => {
+      const at = reviewsAt(runs, key, base[key]);
+      return at === null ? "outside the retentions tried" : `${Math.round(at)} reviews, ${(at / base.reviews).toFixed(2)} × SM-2's`;
+    };
     console.log(
-      at === null
-        ? `  at SM-2's ${label} (${pct(base[key])}): outside the desired retentions tried`
-        : `  at SM-2's ${label} (${pct(base[key])}): FSRS needs ${Math.round(at)} reviews, ${(at / base.reviews).toFixed(2)} × SM-2's (goal ≤ 0.80)`,
+      `  at SM-2's ${label} (${pct(base[key])}): FSRS fitted needs ${ratio(fitted)} (goal ≤ 0.80); knowing the true parameters, ${ratio(knowing)}`,
     );
   }
 }
