@@ -174,14 +174,8 @@ async function startupCacheWritten(bundle) {
   throw new Error("the server wrote no start-up cache with the search index");
 }
 
-/** Until the server watches every folder of the vault. */
-async function watching(pid, folders) {
-  for (let waited = 0; waited < 600_000; waited += 200) {
-    if (watchesOf(pid) >= folders) return;
-    await new Promise((r) => setTimeout(r, 200));
-  }
-  throw new Error(`the server watches ${watchesOf(pid)} of ${folders} folders after 10 minutes`);
-}
+/** Resolves with `promise`, or with null after `ms` milliseconds. */
+const within = (promise, ms) => Promise.race([promise, new Promise((r) => setTimeout(() => r(null), ms))]);
 
 const SEARCHES = [
   "cache latency",
@@ -236,10 +230,20 @@ try {
   // A later start, with the start-up cache; it stays up for the warm figures.
   app = await startApp(bundle);
   const later = app;
+  const events = await subscribeEvents(app.url);
+  const day = new Date();
+  const stamp = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, "0")}-${String(day.getDate()).padStart(2, "0")}`;
+  const journal = `journal/${stamp.slice(0, 4)}/${stamp}.md`;
+  mkdirSync(join(vault, dirname(journal)), { recursive: true });
+  // Once a line appended now is announced the watcher is on (or the start caught the line up).
   t = process.hrtime.bigint();
-  await watching(app.child.pid, folders);
-  const watchedAfter = since(t);
-  const watches = watchesOf(app.child.pid);
+  for (let tries = 0; ; tries++) {
+    const seen = events.next((files) => files.includes(journal));
+    appendFileSync(join(vault, journal), `- 12:00 · [inbox] is anyone watching ${tries}\n`);
+    if (await within(seen, 5000)) break;
+    if (tries === 60) throw new Error("no change event for five minutes");
+  }
+  const watchingAfter = since(t);
 
   const searchTimes = [];
   for (const q of SEARCHES) await get(app.url, `/api/search?q=${encodeURIComponent(q)}`);
@@ -255,20 +259,17 @@ try {
     pageTimes.set(name, times);
   }
 
-  const events = await subscribeEvents(app.url);
-  const day = new Date();
-  const stamp = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, "0")}-${String(day.getDate()).padStart(2, "0")}`;
-  const journal = `journal/${stamp.slice(0, 4)}/${stamp}.md`;
-  mkdirSync(join(vault, dirname(journal)), { recursive: true });
   const appendTimes = [];
   for (let i = 0; i < 40; i++) {
     const seen = events.next((files) => files.includes(journal));
     const at = process.hrtime.bigint();
     appendFileSync(join(vault, journal), `- 12:00 · [inbox] appended by another process ${i}\n`);
-    appendTimes.push(Number((await seen) - at) / 1e6);
+    const arrived = await within(seen, 10_000);
+    appendTimes.push(arrived ? Number(arrived - at) / 1e6 : Infinity);
     await new Promise((r) => setTimeout(r, 100));
   }
   events.close();
+  const watches = watchesOf(app.child.pid);
   const memory = memoryOf(app.child.pid);
 
   await post(app.url, "/api/sync/remote", { remoteUrl: remote });
@@ -321,9 +322,9 @@ try {
   say(
     `append by another process -> event  p50 ${ms(median(appendTimes))}  p95 ${ms(a95)}  ${ratio(a95, 100)} of 100 ms ${verdict(a95 <= 100)}`,
   );
-  say(
-    `watches held: ${watches} for ${folders} folders and ${NOTES} notes; every folder watched ${ms(watchedAfter)} after the first answers`,
-  );
+  const lost = appendTimes.filter((x) => x === Infinity).length;
+  if (lost) say(`  ${lost} of ${appendTimes.length} appended lines were not announced within 10 s`);
+  say(`watches held: ${watches} for ${folders} folders and ${NOTES} notes; changes announced ${ms(watchingAfter)} after the first answers`);
   const sync = median(syncTimes);
   const ref = median(fetchPushTimes);
   say(

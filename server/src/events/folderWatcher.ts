@@ -4,7 +4,7 @@
 // (lstat), and compared with what the folder held, to tell an added, changed or removed file, and
 // to follow folders as they come and go. Nothing is stat-ed at start: a walk of the folders is
 // enough to know their names. When the kernel has no watch left for a folder (other programs may
-// hold them all), that folder is looked at every second instead, until a watch is free again.
+// hold them all), that folder is looked at again and again instead, until a watch is free.
 import { watch, type FSWatcher } from "node:fs";
 import { lstat, readdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -27,8 +27,12 @@ interface Folder {
   polled: Map<string, string> | null;
 }
 
-/** How often a folder without a watch is looked at. */
-const POLL_MS = 1000;
+// Folders without a watch are looked at again after ten times as long as the last look took
+// (a tenth of one core at most), but not more often than every POLL_MIN_MS or less than every
+// POLL_MAX_MS.
+const POLL_MIN_MS = 100;
+const POLL_MAX_MS = 5000;
+const POLL_IDLE_SHARE = 10;
 
 const parentOf = (rel: string): [string, string] => {
   const at = rel.lastIndexOf("/");
@@ -44,7 +48,6 @@ export class FolderWatcher {
   private m_closed = false;
   private m_unwatched = 0;
   private m_pollTimer: NodeJS.Timeout | null = null;
-  private m_polling = false;
   /** Settles once every folder present at start is watched. */
   readonly ready: Promise<void>;
 
@@ -63,7 +66,7 @@ export class FolderWatcher {
     return n;
   }
 
-  /** How many folders are looked at every second, for want of a watch. */
+  /** How many folders are looked at again and again, for want of a watch. */
   get polledCount(): number {
     let n = 0;
     for (const folder of this.m_folders.values()) if (folder.polled) n++;
@@ -72,7 +75,7 @@ export class FolderWatcher {
 
   close(): Promise<void> {
     this.m_closed = true;
-    if (this.m_pollTimer) clearInterval(this.m_pollTimer);
+    if (this.m_pollTimer) clearTimeout(this.m_pollTimer);
     for (const folder of this.m_folders.values()) folder.watcher?.close();
     this.m_folders.clear();
     return Promise.resolve();
@@ -133,12 +136,12 @@ export class FolderWatcher {
       return watcher;
     } catch (err) {
       if (codeOf(err) === "ENOENT" || codeOf(err) === "ENOTDIR") return null;
-      // Out of watches (ENOSPC): say so once; the folder is looked at every second instead.
+      // Out of watches (ENOSPC): say so once; the folder is looked at again and again instead.
       if (this.m_unwatched++ === 0) {
         this.emitError(
           new Error(
-            `cannot watch ${rel || "the vault"} (${codeOf(err) ?? String(err)}): folders without a watch are looked at every ` +
-              `${POLL_MS / 1000} s instead; raise fs.inotify.max_user_watches or close programs that hold many watches`,
+            `cannot watch ${rel || "the vault"} (${codeOf(err) ?? String(err)}): folders without a watch are read again and again ` +
+              "instead; raise fs.inotify.max_user_watches or close programs that hold many watches",
           ),
         );
       }
@@ -146,19 +149,24 @@ export class FolderWatcher {
     }
   }
 
-  /** Remembers what the folder holds now, and looks at it again every second. */
+  /** Remembers what the folder holds now, and looks at it again and again. */
   private async pollInstead(rel: string, folder: Folder): Promise<void> {
     folder.polled = new Map();
-    this.m_pollTimer ??= setInterval(() => void this.pollAll(), POLL_MS);
-    this.m_pollTimer.unref();
+    this.schedulePoll(POLL_MIN_MS);
     await this.lookAt(rel, folder, false).catch((err: unknown) => this.emitError(err));
   }
 
+  private schedulePoll(delayMs: number): void {
+    if (this.m_pollTimer || this.m_closed) return;
+    this.m_pollTimer = setTimeout(() => void this.pollAll(), delayMs);
+    this.m_pollTimer.unref();
+  }
+
   private async pollAll(): Promise<void> {
-    if (this.m_polling || this.m_closed) return;
-    this.m_polling = true;
+    const started = performance.now();
     try {
       for (const [rel, folder] of [...this.m_folders]) {
+        if (this.m_closed) return;
         if (!folder.polled || this.m_folders.get(rel) !== folder) continue;
         // A watch may have been freed meanwhile; the last look then covers the time without one.
         const watcher = this.watchFolder(rel);
@@ -166,15 +174,12 @@ export class FolderWatcher {
         await this.lookAt(rel, folder, true);
         if (folder.watcher) folder.polled = null;
       }
-      if (this.polledCount === 0 && this.m_pollTimer) {
-        clearInterval(this.m_pollTimer);
-        this.m_pollTimer = null;
-      }
     } catch (err) {
       this.emitError(err);
-    } finally {
-      this.m_polling = false;
     }
+    this.m_pollTimer = null;
+    const took = performance.now() - started;
+    if (this.polledCount > 0) this.schedulePoll(Math.min(POLL_MAX_MS, Math.max(POLL_MIN_MS, POLL_IDLE_SHARE * took)));
   }
 
   /** Reads a polled folder's entries; with `compare`, checks those that differ from the last look. */
