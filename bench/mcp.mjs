@@ -7,7 +7,7 @@ import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { quantile, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
@@ -143,7 +143,14 @@ async function main() {
   writeFileSync(
     join(ROOT, "bench/out/mcp.json"),
     JSON.stringify(
-      { notes: NOTES, search: { p50: s50, p95: s95 }, addNote: { p50: a50, p95: a95, commits }, rg: { p50: r50, p95: r95 } },
+      {
+        notes: NOTES,
+        search: { p50: s50, p95: s95 },
+        addNote: { p50: a50, p95: a95, commits },
+        rg: { p50: r50, p95: r95 },
+        gitAddCommit: { p50: quantile(gitMs, 0.5), p95: quantile(gitMs, 0.95) },
+        loadAverage: loadavg()[0],
+      },
       null,
       2,
     ),
