@@ -135,6 +135,7 @@ async function main() {
   console.log(
     `git add + commit of one file alone: p50 ${fmt(quantile(gitMs, 0.5))}, p95 ${fmt(quantile(gitMs, 0.95))} over ${gitMs.length} runs`,
   );
+  console.log(`machine load average (1 min) at the end: ${loadavg()[0].toFixed(2)} on ${availableParallelism()} cores`);
   const searchMet = s95 <= GOAL_SEARCH_P95;
   const addMet = a95 <= GOAL_ADD_P95 && commits === ADDS;
   console.log(`goal search p95 ≤ ${GOAL_SEARCH_P95} ms: ${searchMet ? "met" : "NOT met"}`);
