@@ -1,4 +1,4 @@
-import { appendFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, mkdirSync, mkdtempSync, renameSync, rmSync, watch, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
@@ -7,7 +7,7 @@ import { FolderWatcher } from "./folderWatcher";
 type Kind = "add" | "change" | "unlink" | "addDir" | "unlinkDir";
 
 /** A watcher on a fresh folder that records its events and lets a test wait for one. */
-function watched(setUp: (root: string) => void = () => undefined) {
+function watched(setUp: (root: string) => void = () => undefined, watchFn?: typeof watch) {
   const root = mkdtempSync(join(tmpdir(), "sv-folders-"));
   setUp(root);
   const events: string[] = [];
@@ -19,14 +19,19 @@ function watched(setUp: (root: string) => void = () => undefined) {
     for (const w of waiters) if (w.wanted === event) w.done();
     waiters = waiters.filter((w) => w.wanted !== event);
   };
-  const watcher = new FolderWatcher(root, (rel) => rel.split("/")[0] === ".git" || rel.endsWith(".tmp"), {
-    add: record("add"),
-    change: record("change"),
-    unlink: record("unlink"),
-    addDir: record("addDir"),
-    unlinkDir: record("unlinkDir"),
-    error: (err) => errors.push(err),
-  });
+  const watcher = new FolderWatcher(
+    root,
+    (rel) => rel.split("/")[0] === ".git" || rel.endsWith(".tmp"),
+    {
+      add: record("add"),
+      change: record("change"),
+      unlink: record("unlink"),
+      addDir: record("addDir"),
+      unlinkDir: record("unlinkDir"),
+      error: (err) => errors.push(err),
+    },
+    watchFn,
+  );
   const until = (...wanted: string[]) =>
     Promise.all(
       wanted.map((w) => (events.includes(w) ? Promise.resolve() : new Promise<void>((done) => waiters.push({ wanted: w, done })))),
@@ -103,6 +108,28 @@ describe("FolderWatcher", () => {
     }
     // Only a lack of watches may be reported (other programs on the machine may hold them all).
     expect(w.errors.filter((e) => !e.message.startsWith("cannot watch"))).toEqual([]);
+  });
+
+  it("looks at the folders it has no watch for, announces their changes, and says so once", async () => {
+    // The kernel's watches are shared by all of the user's programs; here only two are left.
+    let left = 2;
+    const scarce = ((...args: Parameters<typeof watch>) => {
+      if (left-- <= 0) throw Object.assign(new Error("ENOSPC: System limit for number of file watchers reached"), { code: "ENOSPC" });
+      return watch(...args);
+    }) as typeof watch;
+    const w = watched((root) => {
+      for (const dir of ["a", "b", "b/c", "d"]) mkdirSync(join(root, dir), { recursive: true });
+      for (const file of ["a/1.md", "b/2.md", "b/c/3.md", "d/4.md"]) writeFileSync(join(root, file), "x");
+    }, scarce);
+    await w.watcher.ready;
+    expect(w.watcher.watchCount).toBe(2);
+    expect(w.watcher.polledCount).toBe(3);
+
+    for (const file of ["a/1.md", "b/2.md", "b/c/3.md", "d/4.md"]) appendFileSync(join(w.root, file), "more\n");
+    writeFileSync(join(w.root, "b/c/new.md"), "new");
+    rmSync(join(w.root, "d/4.md"));
+    await w.until("change a/1.md", "change b/2.md", "change b/c/3.md", "add b/c/new.md", "unlink d/4.md");
+    expect(w.errors.map((e) => e.message)).toEqual([expect.stringMatching(/^cannot watch .*ENOSPC.*max_user_watches/)]);
   });
 
   it("coalesces a burst of writes to one file into few changes", async () => {

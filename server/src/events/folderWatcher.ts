@@ -55,6 +55,8 @@ export class FolderWatcher {
     private readonly m_root: string,
     private readonly m_ignored: (rel: string) => boolean,
     private readonly m_events: FolderEvents,
+    /** Sets one folder's watch; a test hands in one that runs out of watches. */
+    private readonly m_watch: typeof watch = watch,
   ) {
     this.ready = this.addFolder("", false);
   }
@@ -122,7 +124,7 @@ export class FolderWatcher {
 
   private watchFolder(rel: string): FSWatcher | null | "no watch left" {
     try {
-      const watcher = watch(join(this.m_root, rel), { persistent: true }, (_type, name) => {
+      const watcher = this.m_watch(join(this.m_root, rel), { persistent: true }, (_type, name) => {
         if (name === null || name === undefined) this.rescan(rel);
         else this.onEntry(rel, String(name));
       });

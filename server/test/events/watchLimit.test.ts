@@ -1,8 +1,9 @@
-// The app server on a vault with more files than the kernel lets one user watch: it watches
-// folders, not files, so changes anywhere are still announced. Where user namespaces are allowed
-// the server runs with the watch limit lowered below the number of files; elsewhere (and there
-// too) the test counts the watches the server holds.
-import { spawn, spawnSync, type ChildProcess } from "node:child_process";
+// The app server on a vault with far more files than folders: it watches folders, not files, so
+// it holds a few dozen of the kernel's watches where a watch per file would need hundreds, and
+// changes anywhere are still announced. The watch limit itself is machine-wide and is never
+// changed here; running out of watches is tested on the folder watcher with a watch function
+// that runs out.
+import { spawn, type ChildProcess } from "node:child_process";
 import { appendFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
@@ -14,14 +15,6 @@ import { subscribeEvents, type EventSubscription } from "../helpers/eventStream"
 import { removeTempDirs, tempDir } from "../helpers/tempDirs";
 
 const NOTES = 400;
-const WATCH_LIMIT = 64;
-
-const LIMIT_FILE = "/proc/sys/fs/inotify/max_user_watches";
-/** Whether `unshare -r` may lower the watch limit here (a user namespace of our own). */
-function canLowerLimit(): boolean {
-  const probe = spawnSync("unshare", ["-r", "sh", "-c", `echo ${WATCH_LIMIT} > ${LIMIT_FILE} && cat ${LIMIT_FILE}`], { encoding: "utf8" });
-  return probe.status === 0 && probe.stdout.trim() === String(WATCH_LIMIT);
-}
 
 /** The inotify watches a process holds, from its descriptors' fdinfo. */
 function watchesOf(pid: number): number {
@@ -38,7 +31,6 @@ function watchesOf(pid: number): number {
   return n;
 }
 
-const limited = canLowerLimit();
 const vaultFiles = NOTES + 40 + 4;
 
 interface Running {
@@ -48,17 +40,13 @@ interface Running {
   sub: EventSubscription;
 }
 
-async function startLimited(limit: number | null): Promise<Running> {
+async function startServer(): Promise<Running> {
   const work = tempDir("sv-watch-limit-");
   const vault = join(work, "vault");
   mkdirSync(vault);
   generateVault(vault, { notes: NOTES, days: 40, projects: 4, git: false });
   const command = [process.execPath, serverBundlePath(), "app", "--port", "0", "--vault", vault];
-  const [file, args] =
-    limit === null
-      ? [command[0], command.slice(1)]
-      : ["unshare", ["-r", "sh", "-c", `echo ${limit} > ${LIMIT_FILE} && exec "$0" "$@"`, ...command]];
-  const child = spawn(file, args, {
+  const child = spawn(command[0], command.slice(1), {
     env: {
       ...process.env,
       XDG_CONFIG_HOME: join(work, "config"),
@@ -125,10 +113,10 @@ async function editEverywhere({ vault, sub }: Running): Promise<void> {
   await laterSeen;
 }
 
-describe(`a vault of ${NOTES} notes${limited ? `, ${WATCH_LIMIT} watches allowed` : ""}`, () => {
+describe(`a vault of ${NOTES} notes`, () => {
   let running: Running | undefined;
   beforeAll(async () => {
-    running = await startLimited(limited ? WATCH_LIMIT : null);
+    running = await startServer();
   });
   afterAll(async () => {
     await stopRunning(running);
@@ -141,22 +129,5 @@ describe(`a vault of ${NOTES} notes${limited ? `, ${WATCH_LIMIT} watches allowed
     // Other programs on the machine may hold the user's watches; then there are fewer.
     expect(watches).toBeLessThan(40);
     expect(watches).toBeLessThan(vaultFiles / 10);
-  });
-});
-
-describe.runIf(limited)(`a vault of ${NOTES} notes, fewer watches allowed than it has folders`, () => {
-  let running: Running | undefined;
-  beforeAll(async () => {
-    running = await startLimited(6);
-  });
-  afterAll(async () => {
-    await stopRunning(running);
-    removeTempDirs();
-  });
-
-  it("looks at the folders it cannot watch instead, and says so once", async () => {
-    await editEverywhere(running!);
-    expect(watchesOf(running!.child.pid!)).toBeLessThanOrEqual(6);
-    expect(running!.stderr.match(/cannot watch/g)).toHaveLength(1);
   });
 });
