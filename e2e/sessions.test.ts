@@ -76,6 +76,7 @@ describe("Agent session receipts on Today", () => {
       await receipt.getByText("Pay with saved cards").waitFor();
 
       await page.getByTestId(`undo-session-${SESSION}`).click();
+      await page.getByTestId(`undo-session-yes-${SESSION}`).click();
       await page.locator(".sv-toast").filter({ hasText: "Undid the session of codex" }).waitFor();
       await receipt.getByText("Undone").waitFor();
       expect(readFileSync(join(vault, journal), "utf8")).toBe(journalBefore);

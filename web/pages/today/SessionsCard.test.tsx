@@ -58,6 +58,19 @@ describe("Agent session receipts on Today", () => {
     expect(screen.queryByTestId(`undo-session-${receipt.id}`)).toBeNull();
   });
 
+  it("Undo session asks first, naming the agent and what goes; Keep sends nothing", async () => {
+    const seen = stubServer(() => ({ body: {} }));
+    renderToday([receipt]);
+    await userEvent.click(screen.getByTestId(`undo-session-${receipt.id}`));
+    expect(screen.getByRole("group", { name: "Undo session" }).textContent).toContain(
+      "Take back what claude-code wrote in this session (1 notes · 3 journal lines · 1 proposals)?",
+    );
+    await userEvent.click(screen.getByRole("button", { name: "Keep" }));
+    expect(screen.queryByRole("group", { name: "Undo session" })).toBeNull();
+    expect(screen.getByTestId(`undo-session-${receipt.id}`)).toBeTruthy();
+    expect(requestLines(seen)).toEqual([]);
+  });
+
   it.each<[string, FakeAnswer, string, "error" | undefined, number]>([
     [
       "undone whole",
@@ -92,6 +105,8 @@ describe("Agent session receipts on Today", () => {
     const seen = stubServer(() => answer);
     const { notices, reloads } = renderToday([receipt]);
     await userEvent.click(screen.getByTestId(`undo-session-${receipt.id}`));
+    expect(requestLines(seen)).toEqual([]);
+    await userEvent.click(screen.getByTestId(`undo-session-yes-${receipt.id}`));
     await waitFor(() => expect(notices).toHaveLength(1));
     expect(requestLines(seen)).toEqual([`POST /api/sessions/${receipt.id}/undo`]);
     expect(notices[0][0]).toBe(notice);

@@ -1,4 +1,5 @@
 import type { SessionReceipt, SessionUndone } from "@sorvanta/contract";
+import { useState } from "react";
 import { apiRequest } from "../../foundation/api";
 import { callWithNotice } from "../../foundation/callWithNotice";
 import { uiTexts, type Locale } from "../../foundation/texts";
@@ -41,6 +42,8 @@ export async function undoSession(props: Omit<SessionsCardProps, "sessions" | "o
 export function SessionsCard(props: SessionsCardProps) {
   const { locale, sessions, onOpenNote } = props;
   const t = uiTexts[locale];
+  // The session whose Undo asks its question; the undo runs only on Yes.
+  const [asking, setAsking] = useState<string | null>(null);
   if (sessions.length === 0) return null;
   return (
     <section className="sv-card" data-testid="session-receipts">
@@ -79,8 +82,33 @@ export function SessionsCard(props: SessionsCardProps) {
             <div className="sv-btn-row">
               {s.undoneAt ? (
                 <span className="sv-muted">{t.sessionUndoneTag}</span>
+              ) : asking === s.id ? (
+                <div className="sv-btn-row" role="group" aria-label={t.sessionUndo}>
+                  <span>
+                    {fillText(t.sessionUndoAsk, {
+                      agent: s.agent,
+                      notes: s.notes?.length ?? 0,
+                      lines: s.journalLines ?? 0,
+                      proposals: s.proposals?.length ?? 0,
+                    })}
+                  </span>
+                  <button
+                    type="button"
+                    className="danger"
+                    data-testid={`undo-session-yes-${s.id}`}
+                    onClick={() => {
+                      setAsking(null);
+                      void undoSession(props, s);
+                    }}
+                  >
+                    {t.sessionUndoYes}
+                  </button>
+                  <button type="button" onClick={() => setAsking(null)}>
+                    {t.sessionUndoNo}
+                  </button>
+                </div>
               ) : (
-                <button type="button" className="danger" data-testid={`undo-session-${s.id}`} onClick={() => void undoSession(props, s)}>
+                <button type="button" className="danger" data-testid={`undo-session-${s.id}`} onClick={() => setAsking(s.id)}>
                   {t.sessionUndo}
                 </button>
               )}
