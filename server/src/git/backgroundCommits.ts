@@ -21,12 +21,21 @@ export interface BackgroundCommitOptions {
 
 const splitZ = (out: string) => out.split("\0").filter(Boolean);
 
+const LONGEST_RETRY_MS = 60_000;
+
+/** The wait before the next try after `failures` failed commits in a row: doubling, up to a minute. */
+export function retryDelay(delayMs: number, failures: number): number {
+  return Math.min(Math.max(delayMs, 500) * 2 ** Math.max(0, failures - 1), LONGEST_RETRY_MS);
+}
+
 /** The trailer that names the agent session whose writes a commit holds. */
 export const SESSION_TRAILER = "Sorvanta-Session";
 
 export class BackgroundCommits {
   private pending = new Map<string, Set<string>>();
   private timer: NodeJS.Timeout | null = null;
+  // Commits that failed in a row (another git held the index, say); each retry waits longer.
+  private failures = 0;
   // Held across processes from an agent's write to its commit, and by every commit: otherwise
   // the app, seeing the agent's file change, could commit it first in the user's name.
   private commitLockHolders = 0;
@@ -43,11 +52,15 @@ export class BackgroundCommits {
     const set = this.pending.get(author) ?? new Set<string>();
     for (const p of paths) set.add(p);
     this.pending.set(author, set);
+    this.flushAfter(this.opts.delayMs);
+  }
+
+  private flushAfter(ms: number): void {
     if (this.timer) clearTimeout(this.timer);
     this.timer = setTimeout(() => {
       this.timer = null;
       void this.flush();
-    }, this.opts.delayMs);
+    }, ms);
     this.timer.unref?.();
   }
 
@@ -109,11 +122,15 @@ export class BackgroundCommits {
             await this.commitPaths(session, [...paths], author, agentAuthor(author));
           }
           if (batch.has(HUMAN) || batch.size === 0) await this.commitAll(session);
+          this.failures = 0;
           if (refresh) await this.opts.afterFlush?.(session, false);
         } catch (err) {
-          // Still pending: the next commit or sync tries again (another git may have held the index).
+          // Still pending, and tried again on its own: another git (the person's own, in a
+          // terminal) may have held the index for a moment, and no later write may come.
           this.requeue(batch);
           this.opts.log(`git: ${(err as Error).message}`);
+          this.failures += 1;
+          if (!this.timer) this.flushAfter(retryDelay(this.opts.delayMs, this.failures));
         }
       }),
     );
@@ -137,10 +154,10 @@ export class BackgroundCommits {
     const changed = status.map((s) => s.slice(3)).filter((p) => p && !p.startsWith(" "));
     if (changed.length === 0) return;
     await session.git(["add", "-A", "--", ...changed]);
-    const staged = await session.git(["diff", "--cached", "--name-only", "-z"]);
-    if (!staged) return;
+    // What status called changed is what was staged: every task leaves the index committed, so
+    // no second look at it (one git process less on each agent's write) is needed.
     const trailer = this.session ? ["-m", `${SESSION_TRAILER}: ${this.session}`] : [];
-    await session.git(["commit", "-q", "--no-verify", "-m", this.subject(staged, agent), ...trailer, `--author=${author}`]);
+    await session.git(["commit", "-q", "--no-verify", "-m", this.subject(changed.join("\0"), agent), ...trailer, `--author=${author}`]);
   }
 
   /** Commits every change in the work tree now, in the user's name. */
