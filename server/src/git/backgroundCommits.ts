@@ -6,7 +6,7 @@ import { agentAuthor, HUMAN } from "./commitAuthor";
 import { commitSubject, type TitleOf } from "./commitSubject";
 import type { GitQueue } from "./gitQueue";
 import type { GitSession } from "./gitSession";
-import { vaultInConflict } from "./mergeState";
+import { indexKnownClean, vaultInConflict } from "./mergeState";
 
 export interface BackgroundCommitOptions {
   delayMs: number;
@@ -122,6 +122,8 @@ export class BackgroundCommits {
             await this.commitPaths(session, [...paths], author, agentAuthor(author));
           }
           if (batch.has(HUMAN) || batch.size === 0) await this.commitAll(session);
+          // Git commits no index that holds conflicts: the one it left holds none.
+          indexKnownClean(this.queue.vault);
           this.failures = 0;
           if (refresh) await this.opts.afterFlush?.(session, false);
         } catch (err) {
