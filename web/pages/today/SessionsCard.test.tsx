@@ -62,11 +62,12 @@ describe("Agent session receipts on Today", () => {
     const seen = stubServer(() => ({ body: {} }));
     renderToday([receipt]);
     await userEvent.click(screen.getByTestId(`undo-session-${receipt.id}`));
-    expect(screen.getByRole("group", { name: "Undo session" }).textContent).toContain(
+    expect(screen.getByRole("alert").textContent).toContain(
       "Take back what claude-code wrote in this session (1 notes · 3 journal lines · 1 proposals)?",
     );
     await userEvent.click(screen.getByRole("button", { name: "Keep" }));
     expect(screen.queryByRole("group", { name: "Undo session" })).toBeNull();
+    expect(screen.queryByRole("alert")).toBeNull();
     expect(screen.getByTestId(`undo-session-${receipt.id}`)).toBeTruthy();
     expect(requestLines(seen)).toEqual([]);
   });

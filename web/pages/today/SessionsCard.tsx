@@ -1,3 +1,4 @@
+import "./sessions.css";
 import type { SessionReceipt, SessionUndone } from "@sorvanta/contract";
 import { useState } from "react";
 import { apiRequest } from "../../foundation/api";
@@ -67,7 +68,7 @@ export function SessionsCard(props: SessionsCardProps) {
                 })}
               </p>
               {(s.notes ?? []).map((n) => (
-                <div key={n.id}>
+                <div key={n.id} className="sv-session-note">
                   <button type="button" className="sv-link-btn" onClick={() => onOpenNote(n.id)}>
                     {n.title}
                   </button>
@@ -78,20 +79,22 @@ export function SessionsCard(props: SessionsCardProps) {
                   {p.summary}
                 </div>
               ))}
+              {asking === s.id && (
+                <p className="sv-session-ask" role="alert">
+                  {fillText(t.sessionUndoAsk, {
+                    agent: s.agent,
+                    notes: s.notes?.length ?? 0,
+                    lines: s.journalLines ?? 0,
+                    proposals: s.proposals?.length ?? 0,
+                  })}
+                </p>
+              )}
             </div>
             <div className="sv-btn-row">
               {s.undoneAt ? (
                 <span className="sv-muted">{t.sessionUndoneTag}</span>
               ) : asking === s.id ? (
                 <div className="sv-btn-row" role="group" aria-label={t.sessionUndo}>
-                  <span>
-                    {fillText(t.sessionUndoAsk, {
-                      agent: s.agent,
-                      notes: s.notes?.length ?? 0,
-                      lines: s.journalLines ?? 0,
-                      proposals: s.proposals?.length ?? 0,
-                    })}
-                  </span>
                   <button
                     type="button"
                     className="danger"
