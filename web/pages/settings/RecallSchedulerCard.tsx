@@ -68,9 +68,10 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
           <input type="radio" name="recall-scheduler" checked={scheduler === "fsrs"} onChange={() => setScheduler("fsrs")} />
           {zh ? "FSRS（根据你的复习记录拟合）" : "FSRS (fitted to your own reviews)"}
         </label>
-        <label className="sv-inline-form">
+        <label className="sv-check">
           {zh ? "期望记住率" : "Desired retention"}
           <input
+            style={{ width: 80 }}
             type="number"
             min={0.7}
             max={0.97}
