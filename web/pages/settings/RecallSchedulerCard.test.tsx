@@ -35,6 +35,24 @@ describe("RecallSchedulerCard", () => {
     expect(seen[1].body).toEqual({ scheduler: "sm2", desiredRetention: 0.85 });
   });
 
+  it("a first load that answers after the person chose keeps their choice and shows the parameters", async () => {
+    let answerLoad: () => void = () => undefined;
+    const loaded = new Promise<void>((resolve) => (answerLoad = resolve));
+    stubServer(async ({ method }) => {
+      if (method !== "GET") return { body: {} };
+      await loaded;
+      return { body: { setting: { scheduler: "sm2", desiredRetention: 0.9 }, parameters } };
+    });
+    const { user } = mount();
+    await user.click(screen.getByRole("radio", { name: /FSRS/ }));
+    await user.clear(screen.getByLabelText("Desired retention"));
+    await user.type(screen.getByLabelText("Desired retention"), "0.85");
+    answerLoad();
+    await screen.findByText(/the defaults \(fitted once there are 400 reviews\)/);
+    expect(screen.getByRole("radio", { name: /FSRS/ })).toBeChecked();
+    expect(screen.getByLabelText("Desired retention")).toHaveValue(0.85);
+  });
+
   it("shows the server's error and hint for a refused setting, and no success", async () => {
     serve({
       status: 400,

@@ -1,5 +1,5 @@
 import type { SchedulerAnswer, SchedulerName } from "@sorvanta/contract";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { apiRequest } from "../../foundation/api";
 import { callWithNotice } from "../../foundation/callWithNotice";
 import { fieldOf, numberOf } from "../../foundation/recordFields";
@@ -18,9 +18,12 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
   const [scheduler, setScheduler] = useState<SchedulerName>("sm2");
   const [retention, setRetention] = useState("0.9");
   const [saving, setSaving] = useState(false);
+  // Set once the person changes the choice: the first load, answering late, must not undo it.
+  const edited = useRef(false);
 
   const take = (next: SchedulerAnswer) => {
     setAnswer(next);
+    if (edited.current) return;
     setScheduler(fieldOf(next.setting, "scheduler") === "fsrs" ? "fsrs" : "sm2");
     setRetention(String(numberOf(fieldOf(next.setting, "desiredRetention")) || 0.9));
   };
@@ -28,7 +31,9 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
   useEffect(() => {
     let live = true;
     apiRequest<SchedulerAnswer>("/api/cards/scheduler").then(
-      (next) => live && take(next),
+      (next) => {
+        if (live) take(next);
+      },
       () => undefined, // an older server: the card shows the default choice
     );
     return () => {
@@ -49,6 +54,7 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
     );
     setSaving(false);
     if (!outcome.ok) return;
+    edited.current = false;
     take(outcome.answer);
     const name = outcome.answer.setting.scheduler === "fsrs" ? `FSRS (${outcome.answer.setting.desiredRetention})` : "SM-2";
     onNotify(zh ? `复习调度已保存：${name}` : `Recall scheduler saved: ${name}`);
@@ -61,11 +67,27 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
       <h3>{zh ? "🃏 回忆卡片调度" : "🃏 Recall Card Scheduler"}</h3>
       <div className="sv-form-stack">
         <label className="sv-check">
-          <input type="radio" name="recall-scheduler" checked={scheduler === "sm2"} onChange={() => setScheduler("sm2")} />
+          <input
+            type="radio"
+            name="recall-scheduler"
+            checked={scheduler === "sm2"}
+            onChange={() => {
+              edited.current = true;
+              setScheduler("sm2");
+            }}
+          />
           {zh ? "SM-2（默认）" : "SM-2 (default)"}
         </label>
         <label className="sv-check">
-          <input type="radio" name="recall-scheduler" checked={scheduler === "fsrs"} onChange={() => setScheduler("fsrs")} />
+          <input
+            type="radio"
+            name="recall-scheduler"
+            checked={scheduler === "fsrs"}
+            onChange={() => {
+              edited.current = true;
+              setScheduler("fsrs");
+            }}
+          />
           {zh ? "FSRS（根据你的复习记录拟合）" : "FSRS (fitted to your own reviews)"}
         </label>
         <label className="sv-check">
@@ -79,7 +101,10 @@ export function RecallSchedulerCard({ locale, onNotify }: RecallSchedulerCardPro
             value={retention}
             aria-label="Desired retention"
             disabled={scheduler !== "fsrs"}
-            onChange={(event) => setRetention(event.target.value)}
+            onChange={(event) => {
+              edited.current = true;
+              setRetention(event.target.value);
+            }}
           />
         </label>
         <p className="sv-muted" data-testid="recall-parameters">
