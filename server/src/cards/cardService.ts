@@ -43,6 +43,7 @@ import {
   settingLogPath,
   type SettingEntry,
 } from "./schedulerSetting";
+import { firstInOrder } from "./firstInOrder";
 export type { CardRecord };
 
 /** Ids that a live note supersedes: those notes are history, not cards. */
@@ -89,21 +90,19 @@ export function dueCards(notes: readonly IndexedNote[], replay: ReplayResult, to
     if (schedule.dueDay! <= today) dueNotes.push({ note, schedule });
   }
   // Most overdue first: the earliest due day.
-  dueNotes.sort((a, b) =>
-    a.schedule.dueDay! < b.schedule.dueDay! ? -1 : a.schedule.dueDay! > b.schedule.dueDay! ? 1 : a.note.id < b.note.id ? -1 : 1,
-  );
-  const due = dueNotes.slice(0, CARDS_PER_ANSWER).map(({ note, schedule }) => cardOf(note, schedule, today, scheduler));
+  const due = firstInOrder(dueNotes, CARDS_PER_ANSWER, (a, b) =>
+    a.schedule.dueDay! !== b.schedule.dueDay! ? a.schedule.dueDay! < b.schedule.dueDay! : a.note.id < b.note.id,
+  ).map(({ note, schedule }) => cardOf(note, schedule, today, scheduler));
   let introducedToday = 0;
   for (const day of replay.firstReviewDay.values()) if (day === today) introducedToday++;
   const allowance = Math.max(0, NEW_CARDS_PER_DAY - introducedToday);
-  // Newest notes first: what was written lately is what is about to be forgotten.
-  fresh.sort((a, b) => (a.created < b.created ? 1 : a.created > b.created ? -1 : a.id < b.id ? 1 : -1));
   const dueToday = dueNotes.length + Math.min(allowance, fresh.length);
-  // The page shows the first card; a long backlog is counted, not sent.
-  const cards = [
-    ...due,
-    ...fresh.slice(0, Math.min(allowance, CARDS_PER_ANSWER - due.length)).map((n) => cardOf(n, NEW_SCHEDULE, today, scheduler)),
-  ];
+  // The page shows the first card; a long backlog is counted, not sent. Newest notes first: what
+  // was written lately is what is about to be forgotten.
+  const newest = firstInOrder(fresh, Math.min(allowance, CARDS_PER_ANSWER - due.length), (a, b) =>
+    a.created !== b.created ? a.created > b.created : a.id > b.id,
+  );
+  const cards = [...due, ...newest.map((n) => cardOf(n, NEW_SCHEDULE, today, scheduler))];
   return {
     cards,
     stats: { dueToday, reviewedToday: replay.reviewedOn.get(today)?.size ?? 0, mastered, newPerDay: NEW_CARDS_PER_DAY },
