@@ -37,8 +37,13 @@ for (const ws of ["contract", "web", "server", "e2e"]) {
   const r = JSON.parse(readFileSync(file, "utf8"));
   passed += r.numPassedTests;
   failed += r.numFailedTests;
-  // A test file that failed to load counts as a failure of its own.
-  failed += (r.testResults ?? []).filter((f) => f.status === "failed" && f.assertionResults.length === 0).length;
+  // A test file that failed without a failed test (it did not load, or a set-up or clean-up hook
+  // threw) counts as a failure of its own, so the closing line never says 0 failed for it.
+  for (const f of r.testResults ?? []) {
+    if (f.status !== "failed" || f.assertionResults.some((a) => a.status === "failed")) continue;
+    failed++;
+    console.error(`${ws}: ${f.name} failed outside its tests: ${(f.message ?? "").split("\n")[0]}`);
+  }
 }
 
 // A suite that could not run at all counts as one failure, so the closing line never hides it.

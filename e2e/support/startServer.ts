@@ -1,7 +1,7 @@
 // Starts the real local server on a fresh temporary vault, the way the desktop shell does,
 // and waits for its announcement line.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, readlinkSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
@@ -67,8 +67,39 @@ export async function startServer(vault = mkdtempSync(join(tmpdir(), "sorvanta-e
     stop,
     remove: async () => {
       await stop();
-      rmSync(vault, { recursive: true, force: true });
+      // A git the server started (a background commit, git's own upkeep after it) outlives the
+      // kill and may still be writing into .git: the folder goes once no git works in it.
+      await gitGoneFrom(vault);
+      rmSync(vault, { recursive: true, force: true, maxRetries: 5 });
       rmSync(config, { recursive: true, force: true });
     },
   };
+}
+
+/** Whether a git process works in `folder` (its working folder is in it). */
+function gitWorksIn(folder: string): boolean {
+  for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const comm = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+      if (comm !== "git" && !comm.startsWith("git-")) continue;
+      const cwd = readlinkSync(`/proc/${pid}/cwd`);
+      if (cwd === folder || cwd.startsWith(`${folder}/`)) return true;
+    } catch {
+      // ended while we looked
+    }
+  }
+  return false;
+}
+
+const GIT_GONE_MS = 30_000;
+
+async function gitGoneFrom(vault: string): Promise<void> {
+  let folder: string;
+  try {
+    folder = realpathSync(vault);
+  } catch {
+    return;
+  }
+  const deadline = Date.now() + GIT_GONE_MS;
+  while (gitWorksIn(folder) && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 50));
 }
