@@ -1,9 +1,9 @@
 import type { SessionReceipt, TodayData } from "@sorvanta/contract";
-import { render, screen, waitFor } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer, type FakeAnswer } from "../shared/fakeServer";
-import { TodayPage } from "./TodayPage";
+import { renderTodayPage } from "./renderTodayPage";
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -20,22 +20,7 @@ const receipt: SessionReceipt = {
 };
 
 function renderToday(sessions: SessionReceipt[]) {
-  const notices: Array<[string, unknown]> = [];
-  const opened: string[] = [];
-  let reloads = 0;
-  const data = { date: "2026-12-14", journals: [], sessions } as unknown as TodayData;
-  render(
-    <TodayPage
-      locale="en"
-      todayData={data}
-      onOpenNote={(id) => opened.push(id)}
-      openDocument={() => {}}
-      onNotify={(message, options) => notices.push([message, options])}
-      loadToday={async () => void reloads++}
-      loadBootstrap={async () => {}}
-    />,
-  );
-  return { notices, opened, reloads: () => reloads };
+  return renderTodayPage({ date: "2026-12-14", sessions } as Partial<TodayData>);
 }
 
 describe("Agent session receipts on Today", () => {

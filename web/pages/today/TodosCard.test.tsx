@@ -1,31 +1,16 @@
 import type { NoteSummary, TodayData } from "@sorvanta/contract";
-import { render, screen, waitFor } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { requestLines, stubServer } from "../shared/fakeServer";
-import { TodayPage } from "./TodayPage";
+import { renderTodayPage } from "./renderTodayPage";
 
 afterEach(() => vi.unstubAllGlobals());
 
 const todo = { id: "t1", type: "todo", project: "home", title: "order toner", conclusion: "", status: "active" } as NoteSummary;
 
 function renderToday() {
-  const notices: Array<[string, unknown]> = [];
-  const opened: string[] = [];
-  let reloads = 0;
-  const data = { date: "2025-03-07", journals: [], weekly: { openTodos: [todo], recentNotes: [] } } as unknown as TodayData;
-  render(
-    <TodayPage
-      locale="en"
-      todayData={data}
-      onOpenNote={(id) => opened.push(id)}
-      openDocument={() => {}}
-      onNotify={(message, options) => notices.push([message, options])}
-      loadToday={async () => void reloads++}
-      loadBootstrap={async () => {}}
-    />,
-  );
-  return { notices, opened, reloads: () => reloads };
+  return renderTodayPage({ date: "2025-03-07", weekly: { openTodos: [todo], recentNotes: [] } } as unknown as Partial<TodayData>);
 }
 
 describe("Open Todos", () => {
