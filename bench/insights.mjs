@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { ms, quantile, since as elapsed } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
-import { buildBundle, startServer, stopServer as stop } from "./lib/server.mjs";
+import { buildBundle, startServer, stopServer as stop, timedGet as get } from "./lib/server.mjs";
 
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const work = mkdtempSync(join(tmpdir(), "sorvanta-bench-insights-"));
@@ -69,14 +69,6 @@ function catNotes() {
 }
 
 const startApp = () => startServer({ bundle, vault, work });
-
-async function get(url, path) {
-  const t = process.hrtime.bigint();
-  const res = await fetch(new URL(path, url));
-  await res.arrayBuffer();
-  if (!res.ok) throw new Error(`${path}: ${res.status}`);
-  return elapsed(t);
-}
 
 async function timeGets(url, path, n) {
   const times = [];

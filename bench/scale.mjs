@@ -19,7 +19,7 @@ import { dirname, join } from "node:path";
 import { deserialize } from "node:v8";
 import { median, ms, quantile, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
-import { buildBundle, startServer, stopServer, subscribeEvents } from "./lib/server.mjs";
+import { buildBundle, startServer, stopServer, subscribeEvents, timedGet as get, postJson as post } from "./lib/server.mjs";
 
 const NOTES = Number(process.env.BENCH_NOTES ?? 100_000);
 const DAYS = Number(process.env.BENCH_DAYS ?? 3 * 365);
@@ -101,25 +101,6 @@ function watchesOf(pid) {
     }
   }
   return n;
-}
-
-async function get(url, path) {
-  const t = process.hrtime.bigint();
-  const res = await fetch(new URL(path, url));
-  await res.arrayBuffer();
-  if (!res.ok) throw new Error(`${path}: ${res.status}`);
-  return since(t);
-}
-
-async function post(url, path, body) {
-  const res = await fetch(new URL(path, url), {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: body && JSON.stringify(body),
-  });
-  const answer = await res.json();
-  if (!res.ok) throw new Error(`${path}: ${res.status} ${JSON.stringify(answer)}`);
-  return answer;
 }
 
 const FIRST_CALLS = ["/api/bootstrap", "/api/today", "/api/search?q=cache+latency"];

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { median, ms, since } from "./lib/figures.mjs";
 import { generateVault } from "./lib/gen-vault.mjs";
-import { buildBundle, startServer, stopServer, subscribeEvents } from "./lib/server.mjs";
+import { buildBundle, startServer, stopServer, subscribeEvents, postJson as post } from "./lib/server.mjs";
 
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
@@ -24,17 +24,6 @@ const git = (...args) =>
 
 // The sync commits what is pending itself; no background fetch between runs.
 const startApp = () => startServer({ bundle, vault, work, env: { SORVANTA_COMMIT_DELAY_MS: "600000", SORVANTA_FETCH_INTERVAL_MS: "0" } });
-
-async function post(url, path, body) {
-  const res = await fetch(new URL(path, url), {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: body && JSON.stringify(body),
-  });
-  const answer = await res.json();
-  if (!res.ok) throw new Error(`${path}: ${res.status} ${JSON.stringify(answer)}`);
-  return answer;
-}
 
 const notePaths = () =>
   execFileSync("git", ["ls-files", "projects/*/notes/*.md"], { cwd: vault, encoding: "utf8", maxBuffer: 64 << 20 })

@@ -5,6 +5,7 @@ import { request } from "node:http";
 import { dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
+import { since } from "./figures.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -75,4 +76,25 @@ export function subscribeEvents(url) {
       resolve({ next: (match = () => true) => new Promise((done) => waiters.push({ match, done })), close: () => res.destroy() });
     }).end();
   });
+}
+
+/** GETs `path` and reads the whole answer; answers the milliseconds it took. */
+export async function timedGet(url, path) {
+  const t = process.hrtime.bigint();
+  const res = await fetch(new URL(path, url));
+  await res.arrayBuffer();
+  if (!res.ok) throw new Error(`${path}: ${res.status}`);
+  return since(t);
+}
+
+/** POSTs `body` as JSON; answers the server's JSON answer, or throws with it. */
+export async function postJson(url, path, body) {
+  const res = await fetch(new URL(path, url), {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: body && JSON.stringify(body),
+  });
+  const answer = await res.json();
+  if (!res.ok) throw new Error(`${path}: ${res.status} ${JSON.stringify(answer)}`);
+  return answer;
 }
