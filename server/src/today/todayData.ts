@@ -48,8 +48,20 @@ function lastActivityByProject(ctx: VaultAccess, live: IndexedNote[]): Map<strin
   return last;
 }
 
+/** Changes with every commit (git appends to HEAD's log), without starting git. */
+function commitStamp(vault: string): string {
+  try {
+    const st = statSync(join(vault, ".git", "logs", "HEAD"));
+    return `${st.size}:${st.mtimeMs}`;
+  } catch {
+    return "";
+  }
+}
+
 const SESSIONS_WAIT_MS = 1500;
-const lastSessions = new Map<string, NonNullable<TodaySessions["sessions"]>>();
+// The last list read, by vault and day, with the commit stamp it was read at: receipts come from
+// commits alone, so a vault change without a new commit (typing, say) reads no git.
+const lastSessions = new Map<string, { stamp: string; sessions: NonNullable<TodaySessions["sessions"]> }>();
 /** Counts lists that arrived late; part of the memo key, so such a list is shown on the next load. */
 let sessionsRead = 0;
 
@@ -60,10 +72,13 @@ let sessionsRead = 0;
  */
 async function sessionsOf(ctx: VaultAccess, date: string): Promise<TodaySessions["sessions"]> {
   const key = `${ctx.vault}|${date}`;
+  const stamp = commitStamp(ctx.vault);
+  const known = lastSessions.get(key);
+  if (stamp !== "" && known?.stamp === stamp) return known.sessions;
   let late = false;
   const reading = sessionReceipts(ctx, date).then(
     (list) => {
-      lastSessions.set(key, list.sessions);
+      lastSessions.set(key, { stamp, sessions: list.sessions });
       // Arrived after the page was answered without it: the next load computes Today again.
       if (late) sessionsRead++;
       return list.sessions;
@@ -81,7 +96,7 @@ async function sessionsOf(ctx: VaultAccess, date: string): Promise<TodaySessions
   clearTimeout(timer);
   if (first !== null) return first;
   late = true;
-  return lastSessions.get(key) ?? [];
+  return lastSessions.get(key)?.sessions ?? [];
 }
 
 async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData & TodaySessions> {
@@ -122,16 +137,6 @@ async function computeToday(ctx: VaultAccess, now: Date): Promise<TodayData & To
 }
 
 let memo: { key: string; value: Promise<TodayData> } | null = null;
-
-/** Changes with every commit (git appends to HEAD's log), without starting git. */
-function commitStamp(vault: string): string {
-  try {
-    const st = statSync(join(vault, ".git", "logs", "HEAD"));
-    return `${st.size}:${st.mtimeMs}`;
-  } catch {
-    return "";
-  }
-}
 
 /** The Today record; computed again only after the vault changed, a commit landed or the minute turned. */
 export function buildToday(ctx: VaultAccess, now = new Date()): Promise<TodayData> {
