@@ -4,11 +4,11 @@
 // Goals: each p95 < 200 ms; cleanup cold < 1 s.
 // Figures from a busy machine are worth little: compare the ratios, or run on a quiet one.
 import { execFileSync } from "node:child_process";
-import { appendFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { ms, quantile, since as elapsed } from "./lib/figures.mjs";
-import { generateVault } from "./lib/gen-vault.mjs";
+import { generatedNotes, generateVault } from "./lib/gen-vault.mjs";
 import { buildBundle, startServer, stopServer as stop, timedGet as get } from "./lib/server.mjs";
 
 const NOTES = Number(process.env.BENCH_NOTES ?? 10_000);
@@ -19,13 +19,7 @@ const bundle = await buildBundle(work);
 
 /** Supersedes chains, planted near-duplicates and two devices' review logs on top of the generated notes. */
 function enrich(ids) {
-  const pathOf = new Map();
-  const folders = ["library/notes", ...readdirSync(join(vault, "projects")).map((p) => `projects/${p}/notes`)];
-  for (const f of folders) for (const name of readdirSync(join(vault, f))) pathOf.set(name.replace(/\.md$/, ""), `${f}/${name}`);
-  const withLine = (id, line) => {
-    const file = join(vault, pathOf.get(id));
-    writeFileSync(file, readFileSync(file, "utf8").replace("\nstatus: ", `\n${line}\nstatus: `));
-  };
+  const { pathOf, withLine } = generatedNotes(vault);
   for (let i = 1; i < 1500; i++) if (i % 5 !== 0) withLine(ids[i], `supersedes: ${ids[i - 1]}`);
   for (let i = 0; i < 50; i++) {
     const source = readFileSync(join(vault, pathOf.get(ids[2000 + i])), "utf8");

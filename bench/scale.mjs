@@ -18,7 +18,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { deserialize } from "node:v8";
 import { median, ms, quantile, since } from "./lib/figures.mjs";
-import { generateVault } from "./lib/gen-vault.mjs";
+import { generatedNotes, generateVault } from "./lib/gen-vault.mjs";
 import { buildBundle, startServer, stopServer, subscribeEvents, timedGet as get, postJson as post } from "./lib/server.mjs";
 
 const NOTES = Number(process.env.BENCH_NOTES ?? 100_000);
@@ -42,13 +42,7 @@ const git = (...args) => execFileSync("git", args, { cwd: vault, env: gitEnv, st
 
 /** Near-duplicates and supersede chains for the cleanup and evolution pages, then the first commit. */
 function enrich(ids) {
-  const pathOf = new Map();
-  const folders = ["library/notes", ...readdirSync(join(vault, "projects")).map((p) => `projects/${p}/notes`)];
-  for (const f of folders) for (const name of readdirSync(join(vault, f))) pathOf.set(name.replace(/\.md$/, ""), `${f}/${name}`);
-  const withLine = (id, line) => {
-    const file = join(vault, pathOf.get(id));
-    writeFileSync(file, readFileSync(file, "utf8").replace("\nstatus: ", `\n${line}\nstatus: `));
-  };
+  const { pathOf, withLine } = generatedNotes(vault);
   const chains = Math.min(1500, Math.floor(ids.length / 10));
   for (let i = 1; i < chains; i++) if (i % 5 !== 0) withLine(ids[i], `supersedes: ${ids[i - 1]}`);
   for (let i = 0; i < 50; i++) {

@@ -2,7 +2,7 @@
 // M days of journal. Reusable: `import { generateVault } from "./lib/gen-vault.mjs"`, or from a shell:
 //   node bench/lib/gen-vault.mjs DIR [--notes 10000] [--days 365] [--projects 20] [--no-git]
 import { execFileSync } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 const TYPES = ["decision", "bug", "experiment", "paper", "idea", "til", "todo", "log"];
@@ -21,6 +21,21 @@ function rng(seed) {
 
 const pad = (n, w = 2) => String(n).padStart(w, "0");
 const day = (d) => `${d.getUTCFullYear()}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())}`;
+
+/**
+ * The notes of a generated vault: where each id's file is (`pathOf`), and `withLine`, which adds a
+ * front-matter line (say "supersedes: ID") to the note with that id.
+ */
+export function generatedNotes(vault) {
+  const pathOf = new Map();
+  const folders = ["library/notes", ...readdirSync(join(vault, "projects")).map((p) => `projects/${p}/notes`)];
+  for (const f of folders) for (const name of readdirSync(join(vault, f))) pathOf.set(name.replace(/\.md$/, ""), `${f}/${name}`);
+  const withLine = (id, line) => {
+    const file = join(vault, pathOf.get(id));
+    writeFileSync(file, readFileSync(file, "utf8").replace("\nstatus: ", `\n${line}\nstatus: `));
+  };
+  return { pathOf, withLine };
+}
 
 export function generateVault(dir, { notes = 10_000, days = 365, projects = 20, seed = 1, git = true } = {}) {
   const rand = rng(seed);
